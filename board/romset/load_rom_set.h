@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+#include "board/romset/rom_set.h"
+#include "board/romset/rom_set_description.h"
+
+namespace korvex {
+
+// Finds the set at `path` (a zip or a folder, with the set's and parent's zips beside
+// or inside it), fetches and checks every file and assembles the regions. On false
+// `error` holds one message and `set` is partly filled; on true `error` is untouched.
+bool LoadRomSet(const std::string& path, const RomSetDescription& description, RomSet& set, std::string& error);
+
+}  // namespace korvex

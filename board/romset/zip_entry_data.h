@@ -1,0 +1,15 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "board/romset/zip_archive.h"
+
+namespace korvex {
+
+// Reads one entry's data from the zip at `zip_path` and unpacks it (stored or
+// deflate) to exactly its uncompressed size. Sizes from the zip never allocate
+// more than the file holds or the inflater actually produces.
+bool UnpackZipEntry(const std::string& zip_path, const ZipEntry& entry, std::vector<uint8_t>& out);
+
+}  // namespace korvex
