@@ -1,0 +1,341 @@
+#include "sound/z80.h"
+
+#include "sound/z80_flags.h"
+
+namespace korvex {
+
+namespace {
+
+// T-states of each unprefixed opcode; conditional forms at their not-taken time, prefixes 0.
+constexpr uint8_t kBaseCycles[256] = {
+    4,  10, 7,  6,  4,  4,  7,  4,  4,  11, 7,  6,  4,  4,  7,  4,   // 00
+    8,  10, 7,  6,  4,  4,  7,  4,  12, 11, 7,  6,  4,  4,  7,  4,   // 10
+    7,  10, 16, 6,  4,  4,  7,  4,  7,  11, 16, 6,  4,  4,  7,  4,   // 20
+    7,  10, 13, 6,  11, 11, 10, 4,  7,  11, 13, 6,  4,  4,  7,  4,   // 30
+    4,  4,  4,  4,  4,  4,  7,  4,  4,  4,  4,  4,  4,  4,  7,  4,   // 40
+    4,  4,  4,  4,  4,  4,  7,  4,  4,  4,  4,  4,  4,  4,  7,  4,   // 50
+    4,  4,  4,  4,  4,  4,  7,  4,  4,  4,  4,  4,  4,  4,  7,  4,   // 60
+    7,  7,  7,  7,  7,  7,  4,  7,  4,  4,  4,  4,  4,  4,  7,  4,   // 70
+    4,  4,  4,  4,  4,  4,  7,  4,  4,  4,  4,  4,  4,  4,  7,  4,   // 80
+    4,  4,  4,  4,  4,  4,  7,  4,  4,  4,  4,  4,  4,  4,  7,  4,   // 90
+    4,  4,  4,  4,  4,  4,  7,  4,  4,  4,  4,  4,  4,  4,  7,  4,   // A0
+    4,  4,  4,  4,  4,  4,  7,  4,  4,  4,  4,  4,  4,  4,  7,  4,   // B0
+    5,  10, 10, 10, 10, 11, 7,  11, 5,  10, 10, 0,  10, 17, 7,  11,  // C0
+    5,  10, 10, 11, 10, 11, 7,  11, 5,  4,  10, 11, 10, 0,  7,  11,  // D0
+    5,  10, 10, 19, 10, 11, 7,  11, 5,  4,  10, 4,  10, 0,  7,  11,  // E0
+    5,  10, 10, 4,  10, 11, 7,  11, 5,  6,  10, 4,  10, 0,  7,  11,  // F0
+};
+
+// Interrupt mode set by ED 46 + 8y.
+constexpr uint8_t kImByY[8] = {0, 0, 1, 2, 0, 0, 1, 2};
+
+constexpr int kMemoryOperand = 6;
+
+}  // namespace
+
+void Z80::Execute(uint8_t opcode, int mode) {
+    // A run of prefixes: each costs 4 cycles and one refresh, and the last decides.
+    while (opcode == 0xDD || opcode == 0xFD) {
+        mode = opcode == 0xDD ? 1 : 2;
+        r = uint8_t(r + 1);
+        instruction_cycles += 4;
+        opcode = Fetch8();
+    }
+    instruction_cycles += kBaseCycles[opcode];
+    int y = (opcode >> 3) & 7, z = opcode & 7;
+    switch (opcode >> 6) {
+    case 0: ExecuteX0(opcode, mode); return;
+    case 1:
+        if (opcode == 0x76) {
+            halted = 1;
+        } else if (z == kMemoryOperand) {
+            SetReg8(y, 0, Read8(OperandAddress(mode)));
+        } else if (y == kMemoryOperand) {
+            Write8(OperandAddress(mode), GetReg8(z, 0));
+        } else {
+            SetReg8(y, mode, GetReg8(z, mode));
+        }
+        return;
+    case 2: Alu8(y, z == kMemoryOperand ? Read8(OperandAddress(mode)) : GetReg8(z, mode)); return;
+    default: ExecuteX3(opcode, mode); return;
+    }
+}
+
+void Z80::ExecuteX0(uint8_t opcode, int mode) {
+    int y = (opcode >> 3) & 7, z = opcode & 7, p = y >> 1, q = y & 1;
+    switch (z) {
+    case 0:
+        if (y == 1) {
+            ExAF();
+        } else if (y >= 2) {
+            int8_t displacement = int8_t(Fetch8());
+            bool taken;
+            if (y == 2) {
+                b = uint8_t(b - 1);
+                taken = b != 0;
+            } else {
+                taken = y == 3 || Condition(y - 4);
+            }
+            if (taken) {
+                pc = uint16_t(pc + displacement);
+                if (y != 3) instruction_cycles += 5;
+            }
+        }
+        return;
+    case 1:
+        if (q == 0) SetPair(p, mode, Fetch16());
+        else Add16(mode, GetPair(p, mode));
+        return;
+    case 2:
+        switch (y) {
+        case 0: Write8(GetPair(0, 0), a); return;
+        case 1: a = Read8(GetPair(0, 0)); return;
+        case 2: Write8(GetPair(1, 0), a); return;
+        case 3: a = Read8(GetPair(1, 0)); return;
+        case 4: Write16(Fetch16(), GetPair(2, mode)); return;
+        case 5: SetPair(2, mode, Read16(Fetch16())); return;
+        case 6: Write8(Fetch16(), a); return;
+        default: a = Read8(Fetch16()); return;
+        }
+    case 3: SetPair(p, mode, uint16_t(GetPair(p, mode) + (q == 0 ? 1 : -1))); return;
+    case 4:
+    case 5:
+        if (y == kMemoryOperand) {
+            uint16_t address = OperandAddress(mode);
+            uint8_t value = Read8(address);
+            Write8(address, z == 4 ? Inc8(value) : Dec8(value));
+        } else {
+            uint8_t value = GetReg8(y, mode);
+            SetReg8(y, mode, z == 4 ? Inc8(value) : Dec8(value));
+        }
+        return;
+    case 6:
+        if (y == kMemoryOperand) {
+            uint16_t address = GetPair(2, 0);
+            if (mode != 0) {
+                // LD (IX+d),n: d before n, 19 cycles in all.
+                address = uint16_t((mode == 1 ? ix : iy) + int8_t(Fetch8()));
+                instruction_cycles += 5;
+            }
+            Write8(address, Fetch8());
+        } else {
+            SetReg8(y, mode, Fetch8());
+        }
+        return;
+    default:
+        switch (y) {
+        case 4: Daa(); return;
+        case 5: Cpl(); return;
+        case 6: Scf(); return;
+        case 7: Ccf(); return;
+        default: RotateA(y); return;
+        }
+    }
+}
+
+void Z80::ExecuteX3(uint8_t opcode, int mode) {
+    int y = (opcode >> 3) & 7, z = opcode & 7, p = y >> 1, q = y & 1;
+    switch (z) {
+    case 0:
+        if (Condition(y)) {
+            pc = Pop();
+            instruction_cycles += 6;
+            jumped = 1;
+        }
+        return;
+    case 1:
+        if (q == 0) {
+            uint16_t value = Pop();
+            if (p == 3) a = uint8_t(value >> 8), f = uint8_t(value);
+            else SetPair(p, mode, value);
+            return;
+        }
+        switch (p) {
+        case 0: pc = Pop(), jumped = 1; return;
+        case 1: Exx(); return;
+        case 2: pc = GetPair(2, mode), jumped = 1; return;
+        default: sp = GetPair(2, mode); return;
+        }
+    case 2: {
+        uint16_t target = Fetch16();
+        if (Condition(y)) pc = target;
+        return;
+    }
+    case 3:
+        switch (y) {
+        case 0: pc = Fetch16(); return;
+        case 1: ExecuteCB(mode); return;
+        case 2: {
+            uint8_t port = Fetch8();
+            bus->Out(uint16_t(a * 256 + port), a);
+            return;
+        }
+        case 3: {
+            uint8_t port = Fetch8();
+            a = bus->In(uint16_t(a * 256 + port));
+            return;
+        }
+        case 4: {
+            uint16_t stacked = Read16(sp);
+            Write16(sp, GetPair(2, mode));
+            SetPair(2, mode, stacked);
+            return;
+        }
+        case 5: {
+            uint16_t de = GetPair(1, 0);
+            SetPair(1, 0, GetPair(2, 0));
+            SetPair(2, 0, de);
+            return;
+        }
+        case 6: iff1 = iff2 = 0; return;
+        default: iff1 = iff2 = 1, ei_delay = 1; return;
+        }
+    case 4: {
+        uint16_t target = Fetch16();
+        if (Condition(y)) {
+            Push(pc);
+            pc = target;
+            instruction_cycles += 7;
+        }
+        return;
+    }
+    case 5:
+        if (q == 0) {
+            Push(p == 3 ? uint16_t((a << 8) | f) : GetPair(p, mode));
+        } else if (p == 0) {
+            uint16_t target = Fetch16();
+            Push(pc);
+            pc = target;
+        } else {
+            ExecuteED();  // DD and FD never get here: Execute takes them as prefixes
+        }
+        return;
+    case 6: Alu8(y, Fetch8()); return;
+    default:
+        Push(pc);
+        pc = uint16_t(y * 8);
+        return;
+    }
+}
+
+void Z80::ExecuteCB(int mode) {
+    uint16_t address = mode == 0 ? GetPair(2, 0) : uint16_t((mode == 1 ? ix : iy) + int8_t(Fetch8()));
+    uint8_t opcode = Fetch8();
+    r = uint8_t(r + 1);
+    int x = opcode >> 6, y = (opcode >> 3) & 7, z = opcode & 7;
+    bool in_memory = mode != 0 || z == kMemoryOperand;
+
+    uint8_t value;
+    if (!in_memory) {
+        instruction_cycles += 8;
+        value = GetReg8(z, 0);
+    } else {
+        instruction_cycles += (mode == 0 ? 12 : 16) + (x == 1 ? 0 : 3);
+        value = Read8(address);
+    }
+
+    uint8_t result;
+    switch (x) {
+    case 0: result = RotShift(y, value); break;
+    case 1: {
+        // Bits 5 and 3: the register itself, H for (HL), the address's high byte for (IX+d).
+        uint8_t bits53 = !in_memory ? value : mode == 0 ? h : uint8_t(address >> 8);
+        BitFlags(y, value, bits53);
+        return;
+    }
+    case 2: result = uint8_t(value & ~(1u << y)); break;
+    default: result = uint8_t(value | (1u << y)); break;
+    }
+
+    if (in_memory) Write8(address, result);
+    if (z != kMemoryOperand) SetReg8(z, 0, result);
+}
+
+void Z80::ExecuteED() {
+    uint8_t opcode = Fetch8();
+    r = uint8_t(r + 1);
+    instruction_cycles += 8;
+    int x = opcode >> 6, y = (opcode >> 3) & 7, z = opcode & 7, p = y >> 1, q = y & 1;
+
+    if (x == 2 && y >= 4 && z <= 3) {
+        int step = (y & 1) ? -1 : 1;
+        bool repeat = y >= 6;
+        instruction_cycles += 8;
+        bool again;
+        if (z == 0) {
+            again = Ldi(step, repeat);
+        } else if (z == 1) {
+            again = Cpi(step, repeat);
+        } else {
+            BlockIo(z, step);
+            again = repeat && b != 0;
+        }
+        if (again) {
+            pc = uint16_t(pc - 2);
+            instruction_cycles += 5;
+        }
+        return;
+    }
+    if (x != 1) return;  // no instruction: an 8-cycle no-op
+
+    switch (z) {
+    case 0: {
+        uint8_t value = bus->In(GetPair(0, 0));
+        if (y != kMemoryOperand) SetReg8(y, 0, value);
+        f = uint8_t(kSignZeroParity[value] | (f & kFlagC));
+        instruction_cycles += 4;
+        return;
+    }
+    case 1:
+        bus->Out(GetPair(0, 0), y == kMemoryOperand ? 0 : GetReg8(y, 0));
+        instruction_cycles += 4;
+        return;
+    case 2:
+        if (q == 0) Sbc16(GetPair(p, 0));
+        else Adc16(GetPair(p, 0));
+        instruction_cycles += 7;
+        return;
+    case 3: {
+        uint16_t address = Fetch16();
+        if (q == 0) Write16(address, GetPair(p, 0));
+        else SetPair(p, 0, Read16(address));
+        instruction_cycles += 12;
+        return;
+    }
+    case 4: Neg(); return;
+    case 5:
+        pc = Pop();
+        iff1 = iff2;
+        jumped = 1;
+        instruction_cycles += 6;
+        return;
+    case 6: im = kImByY[y]; return;
+    default:
+        switch (y) {
+        case 0: i = a, instruction_cycles += 1; return;
+        case 1: r = a, instruction_cycles += 1; return;
+        case 2: LdAIR(i), instruction_cycles += 1; return;
+        case 3: LdAIR(r), instruction_cycles += 1; return;
+        case 4: Rrd(), instruction_cycles += 10; return;
+        case 5: Rld(), instruction_cycles += 10; return;
+        default: return;
+        }
+    }
+}
+
+// INI/IND/INIR/INDR (kind 2) and OUTI/OUTD/OTIR/OTDR (kind 3): Z from B, N set, C kept.
+void Z80::BlockIo(int kind, int step) {
+    uint16_t hl = GetPair(2, 0);
+    if (kind == 2) {
+        Write8(hl, bus->In(GetPair(0, 0)));
+        b = uint8_t(b - 1);
+    } else {
+        uint8_t value = Read8(hl);
+        b = uint8_t(b - 1);
+        bus->Out(GetPair(0, 0), value);
+    }
+    SetPair(2, 0, uint16_t(hl + step));
+    f = uint8_t((f & kFlagC) | kFlagN | (b == 0 ? kFlagZ : 0));
+}
+
+}  // namespace korvex
