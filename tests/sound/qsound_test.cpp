@@ -189,7 +189,8 @@ TEST(QSoundState, SavedChipPlaysOnIdenticallyAfterLoading) {
 }
 
 TEST(QSoundState, CraftedChunksNeverReachOutsideTheDelayLine) {
-    const std::vector<uint8_t> good = SaveChunk(*std::make_unique<QSound>(nullptr, 0));
+    QSound fresh(nullptr, 0);
+    const std::vector<uint8_t> good = SaveChunk(fresh);
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
