@@ -1,32 +1,89 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 class StateStream;
 
 namespace korvex {
 
-// The board's video renderer: palette cache, latched sprite list, layer mask and border.
+// The board's video renderer. It reads the graphics region, graphics RAM and the video and
+// output registers in place, never writing them, and keeps what the picture needs between
+// lines: ready-made colours, the sprite list latched at vertical blank, the layer mask and
+// the widescreen border.
 class Video {
 public:
-    Video(const uint8_t* graphics, uint64_t graphics_length, const uint8_t* graphics_ram, const uint16_t* regs_a,
-          const uint16_t* regs_b, const uint16_t* outputs)
-        : graphics_(graphics), graphics_length_(graphics_length), graphics_ram_(graphics_ram), regs_a_(regs_a),
-          regs_b_(regs_b), outputs_(outputs) {}
+    static constexpr uint32_t kGraphicsRamBytes = 0x30000;  // 0x900000-0x92FFFF
+    static constexpr int kPaletteEntries = 3072;            // 6 pages of 512 colours
+    static constexpr int kSpriteWords = 4096;               // 1024 entries of 4 words
+    static constexpr size_t kObjectBankBytes = 8192;
+    static constexpr int kBaseWidth = 384;
+    static constexpr int kMaxBorder = 64;
+    static constexpr int kMaxWidth = kBaseWidth + 2 * kMaxBorder;
+    static constexpr uint16_t kNoPixel = 0x0BFF;  // palette entry of the background colour
 
-    void Reset() {}
+    Video() = default;
+
+    // Points the renderer at the board's memories and registers (register arrays in host order:
+    // block A 32, block B 32, outputs 6). The board calls it once, after allocating them.
+    void Attach(const uint8_t* graphics, uint64_t graphics_length, const uint8_t* graphics_ram,
+                const uint16_t* regs_a, const uint16_t* regs_b, const uint16_t* outputs);
+
+    // Clears the palette cache and sprite list; the layer mask, border and pointers stay.
+    void Reset();
+    // Rebuilds the palette pages that block B register 24 selects from graphics RAM at the
+    // palette base. The board calls it after every write to block A register 5.
+    void BuildPalette();
+    void RebuildPalette() { BuildPalette(); }  // the name the memory map calls
+    // Copies one object RAM bank (68000 byte order) into the sprite list, latches the sprite
+    // priority word and finds the last entry to draw. Called once per frame at line 240.
+    void LatchSprites(std::span<const uint8_t, kObjectBankBytes> bank);
+    // Saves or loads the 'VIDE' chunk.
     void Serialize(StateStream& stream);
 
-    uint32_t layer_mask = 15;
-    int32_t border = 0;
+    // Draws picture line 0-223 (raster line + 16) into `destination`: 384 + 2 x border pixels
+    // of 0x00BBGGRR. Takes the fixed 384-pixel path when there is no border.
+    void DrawLine(int picture_line, uint32_t* destination) const;
+    // The bordered path, also at border 0; public so the fixed path can be checked against it.
+    void DrawLineGeneral(int picture_line, uint32_t* destination) const;
+    // One tile layer (1-3) of raster line y into the line and priority buffers.
+    void DrawLayer(int layer, int y, uint16_t* line, uint8_t* priority, uint8_t bit) const;
+    // The latched sprite list for raster line y, hidden by the eight per-priority masks.
+    void DrawSprites(int y, uint16_t* line, uint8_t* priority, const uint32_t* masks) const;
+
+    // Colour of a palette word: brightness in bits 12-15, red, green, blue nibbles below.
+    static uint32_t Colour(uint16_t word);
+
+    const uint32_t* Palette() const { return palette_; }
+    const uint16_t* SpriteList() const { return sprites_; }
+    uint16_t SpritePriority() const { return sprite_priority_; }
+    int32_t LastSprite() const { return last_sprite_; }
+
+    uint32_t layer_mask = 15;  // bit 0 sprites, bits 1-3 layers 1-3
+    int32_t border = 0;        // pixels on each side, 0-64; set by the board each frame
 
 private:
-    const uint8_t* graphics_;
-    uint64_t graphics_length_;
-    const uint8_t* graphics_ram_;
-    const uint16_t* regs_a_;
-    const uint16_t* regs_b_;
-    const uint16_t* outputs_;
+    template <bool kBordered>
+    void Compose(int picture_line, uint32_t* destination) const;
+    template <bool kBordered>
+    void DrawLayerAt(int layer, int y, uint16_t* line, uint8_t* priority, uint8_t bit) const;
+    template <bool kBordered>
+    void DrawSpritesAt(int y, uint16_t* line, uint8_t* priority, const uint32_t* masks) const;
+
+    int ClampedBorder() const;
+    uint16_t RamWord(uint32_t offset) const;
+    bool FetchRow(uint64_t start, int groups, uint64_t stride, uint8_t* pens) const;
+
+    const uint8_t* graphics_ = nullptr;
+    uint64_t graphics_length_ = 0;
+    const uint8_t* graphics_ram_ = nullptr;
+    const uint16_t* regs_a_ = nullptr;
+    const uint16_t* regs_b_ = nullptr;
+    const uint16_t* outputs_ = nullptr;
+    uint32_t palette_[kPaletteEntries] = {};
+    uint16_t sprites_[kSpriteWords] = {};
+    uint16_t sprite_priority_ = 0;
+    int32_t last_sprite_ = -4;  // word index of the last entry to draw, -4 for none
 };
 
 }  // namespace korvex

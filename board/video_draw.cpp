@@ -1,0 +1,261 @@
+#include <algorithm>
+
+#include "board/video.h"
+
+namespace korvex {
+
+namespace {
+
+constexpr int kFirstPictureRaster = 16;  // picture line 0 is raster line 16
+constexpr int kLayerControlRegister = 19;  // block B
+constexpr int kVideoControlRegister = 17;  // block A
+constexpr int kRowScrollBaseRegister = 4;  // block A
+constexpr int kRowScrollStartRegister = 16;  // block A
+constexpr int kSpriteXOffsetOutput = 4;
+constexpr int kSpriteYOffsetOutput = 5;
+constexpr uint64_t kLayerTiles = 0x800000;  // layer tiles start here in the graphics region
+
+// Shape of each tile layer's tiles and tilemap.
+struct LayerShape {
+    int size;              // tile width and height in pixels
+    int column_rows;       // tilemap rows kept together per column before the next column
+    uint32_t code_mask;    // bits of the tile code that address graphics
+    uint64_t code_bytes;   // graphics bytes per tile code
+    int groups;            // 4-byte plane groups (8 pixels each) per tile row
+    uint64_t row_stride;   // graphics bytes from one tile row to the next
+};
+
+constexpr LayerShape kLayerShapes[4] = {
+    {},
+    {8, 32, 0xFFFF, 64, 1, 8},
+    {16, 16, 0xFFFF, 128, 2, 8},
+    {32, 8, 0x3FFF, 512, 4, 16},
+};
+
+// Cell (row, column) of a 64 x 64 tilemap: rows run down a column in blocks of column_rows.
+uint32_t CellIndex(const LayerShape& shape, int row, int column) {
+    const int low = shape.column_rows - 1;
+    return uint32_t((row & low) + shape.column_rows * column + 64 * (row & 0x3F & ~low));
+}
+
+// Drawing order and sprite masks of one line.
+struct LinePlan {
+    int layers[3];      // slots A, B, C: layer number, 0 for none
+    uint32_t masks[8];  // per sprite priority: priority-buffer values that hide the sprite
+};
+
+LinePlan PlanLine(uint16_t layer_control, uint16_t priority_word) {
+    int slots[4];
+    for (int i = 0; i < 4; ++i) slots[i] = layer_control >> (6 + 2 * i) & 3;
+    // Slot value 0 stands for the sprites: the first one is not a drawing slot.
+    int dropped = 3;
+    for (int i = 0; i < 3; ++i) {
+        if (slots[i] == 0) {
+            dropped = i;
+            break;
+        }
+    }
+    LinePlan plan{};
+    int priority[3];
+    for (int i = 0, s = 0; i < 4; ++i) {
+        if (i == dropped) continue;
+        plan.layers[s] = slots[i];
+        priority[s] = priority_word >> (4 * slots[i]) & 15;
+        ++s;
+    }
+    const int pa = priority[0], pb = priority[1], pc = priority[2];
+    uint32_t mask_a = 0xAA;  // values where slot A drew
+    if (pa > pb) mask_a &= ~0x88u;
+    if (pa > pc) mask_a &= ~0xA0u;
+    uint32_t mask_b = 0xCC;  // values where slot B drew
+    if (pb > pc) mask_b &= ~0xC0u;
+    plan.masks[0] = 0xFF;
+    for (int i = 1; i < 8; ++i) {
+        if (i <= pa && i <= pb && i <= pc) {
+            plan.masks[i] = 0xFE;
+            continue;
+        }
+        plan.masks[i] = (i <= pa ? mask_a : 0) | (i <= pb ? mask_b : 0) | (i <= pc ? 0xF0u : 0);
+    }
+    return plan;
+}
+
+bool LayerShown(int layer, uint16_t layer_control, uint16_t video_control) {
+    const bool enabled = (layer_control >> layer & 1) != 0;
+    if (layer == 1) return enabled;
+    return enabled && (video_control >> layer & 1) != 0;
+}
+
+// Bit planes: pixel k of a 4-byte group takes bit 7 - k of byte p as bit p of its pen.
+void DecodeGroups(const uint8_t* bytes, int groups, uint8_t* pens) {
+    for (int g = 0; g < groups; ++g, bytes += 4, pens += 8) {
+        for (int k = 0; k < 8; ++k) {
+            const int shift = 7 - k;
+            pens[k] = uint8_t((bytes[0] >> shift & 1) | (bytes[1] >> shift & 1) << 1 | (bytes[2] >> shift & 1) << 2 |
+                              (bytes[3] >> shift & 1) << 3);
+        }
+    }
+}
+
+constexpr uint8_t kTransparentPen = 15;
+
+}  // namespace
+
+int Video::ClampedBorder() const { return std::clamp<int32_t>(border, 0, kMaxBorder); }
+
+// A row whose stride would run past the end of the graphics region is not drawn.
+bool Video::FetchRow(uint64_t start, int groups, uint64_t stride, uint8_t* pens) const {
+    if (start > graphics_length_ || graphics_length_ - start < stride) return false;
+    DecodeGroups(graphics_ + start, groups, pens);
+    return true;
+}
+
+void Video::DrawLine(int picture_line, uint32_t* destination) const {
+    if (ClampedBorder() == 0) {
+        Compose<false>(picture_line, destination);
+    } else {
+        Compose<true>(picture_line, destination);
+    }
+}
+
+void Video::DrawLineGeneral(int picture_line, uint32_t* destination) const {
+    Compose<true>(picture_line, destination);
+}
+
+void Video::DrawLayer(int layer, int y, uint16_t* line, uint8_t* priority, uint8_t bit) const {
+    if (layer < 1 || layer > 3) return;
+    if (ClampedBorder() == 0) {
+        DrawLayerAt<false>(layer, y, line, priority, bit);
+    } else {
+        DrawLayerAt<true>(layer, y, line, priority, bit);
+    }
+}
+
+void Video::DrawSprites(int y, uint16_t* line, uint8_t* priority, const uint32_t* masks) const {
+    if (ClampedBorder() == 0) {
+        DrawSpritesAt<false>(y, line, priority, masks);
+    } else {
+        DrawSpritesAt<true>(y, line, priority, masks);
+    }
+}
+
+template <bool kBordered>
+void Video::Compose(int picture_line, uint32_t* destination) const {
+    const int width = kBordered ? kBaseWidth + 2 * ClampedBorder() : kBaseWidth;
+    uint16_t line[kMaxWidth];
+    uint8_t priority[kMaxWidth];
+    std::fill_n(line, width, kNoPixel);
+    std::fill_n(priority, width, uint8_t(0));
+
+    const int y = picture_line + kFirstPictureRaster;
+    const uint16_t layer_control = regs_b_[kLayerControlRegister];
+    const uint16_t video_control = regs_a_[kVideoControlRegister];
+    const LinePlan plan = PlanLine(layer_control, sprite_priority_);
+    for (int slot = 0; slot < 3; ++slot) {
+        const int layer = plan.layers[slot];
+        if (layer == 0 || (layer_mask >> layer & 1) == 0) continue;
+        if (!LayerShown(layer, layer_control, video_control)) continue;
+        DrawLayerAt<kBordered>(layer, y, line, priority, uint8_t(1 << slot));
+    }
+    if ((layer_mask & 1) != 0) DrawSpritesAt<kBordered>(y, line, priority, plan.masks);
+
+    for (int x = 0; x < width; ++x) destination[x] = palette_[line[x]];
+}
+
+template <bool kBordered>
+void Video::DrawLayerAt(int layer, int y, uint16_t* line, uint8_t* priority, uint8_t bit) const {
+    const int border = kBordered ? ClampedBorder() : 0;
+    const int width = kBaseWidth + 2 * border;
+    const LayerShape& shape = kLayerShapes[layer];
+    const int size = shape.size;
+    const int map_mask = 64 * size - 1;
+
+    int scroll_x = regs_a_[2 * layer + 4];
+    const int scroll_y = regs_a_[2 * layer + 5];
+    if (layer == 2 && (regs_a_[kVideoControlRegister] & 1) != 0) {
+        const uint32_t table = (uint32_t(regs_a_[kRowScrollBaseRegister]) << 8) & 0x3F800;
+        scroll_x += RamWord(table + 2 * ((regs_a_[kRowScrollStartRegister] + y) & 0x3FF));
+    }
+    const int v = (scroll_y + y) & map_mask;
+    const int row = v / size;
+    const int row_in_tile = v & (size - 1);
+    const int u = (scroll_x + 64 - border) & map_mask;
+    const uint32_t map = (uint32_t(regs_a_[layer]) << 8) & 0x3C000;
+
+    uint8_t pens[32];
+    int column = u / size;
+    for (int x = -(u & (size - 1)); x < width; x += size, column = (column + 1) & 63) {
+        const uint32_t cell = map + 4 * CellIndex(shape, row, column);
+        const uint16_t code = RamWord(cell);
+        const uint16_t attributes = RamWord(cell + 2);
+        const int pixel_row = (attributes & 0x40) != 0 ? size - 1 - row_in_tile : row_in_tile;
+        uint64_t start = kLayerTiles + shape.code_bytes * (code & shape.code_mask) + shape.row_stride * pixel_row;
+        if (layer == 1 && (column & 1) != 0) start += 4;  // odd columns take the row's second half
+        if (!FetchRow(start, shape.groups, shape.row_stride, pens)) continue;
+
+        const uint16_t colour_base = uint16_t(512 * layer + 16 * (attributes & 31));
+        const bool flip_x = (attributes & 0x20) != 0;
+        for (int k = 0; k < size; ++k) {
+            const int px = x + (flip_x ? size - 1 - k : k);
+            if (px < 0 || px >= width || pens[k] == kTransparentPen) continue;
+            line[px] = uint16_t(colour_base + pens[k]);
+            priority[px] |= bit;
+        }
+    }
+}
+
+template <bool kBordered>
+void Video::DrawSpritesAt(int y, uint16_t* line, uint8_t* priority, const uint32_t* masks) const {
+    const int border = kBordered ? ClampedBorder() : 0;
+    const int width = kBaseWidth + 2 * border;
+    const int x_offset = outputs_[kSpriteXOffsetOutput];
+    const int y_offset = outputs_[kSpriteYOffsetOutput];
+    uint8_t pens[16];
+
+    // From the end of the list down: a sprite covers every sprite drawn after it.
+    for (int32_t entry = last_sprite_; entry >= 0; entry -= 4) {
+        const uint16_t* words = sprites_ + entry;
+        const uint16_t attributes = words[3];
+        const uint32_t code = words[2] + 0x10000u * (words[1] >> 13 & 3);
+        const uint32_t mask = masks[words[0] >> 13] | 0x80000000u;
+        // Bit 7 places the sprite with the offsets; otherwise they are taken off.
+        const bool offset = (attributes & 0x80) != 0;
+        const int x = (offset ? words[0] + x_offset : words[0]) - x_offset;
+        const int y_top = (offset ? words[1] + y_offset : words[1]) - y_offset;
+        const int columns = (attributes >> 8 & 15) + 1;
+        const int rows = (attributes >> 12 & 15) + 1;
+        const bool flip_x = (attributes & 0x20) != 0;
+        const bool flip_y = (attributes & 0x40) != 0;
+        const bool single = columns == 1 && rows == 1;
+        const uint16_t colour_base = uint16_t(16 * (attributes & 31));
+
+        for (int j = 0; j < rows; ++j) {
+            const int top = (y_top + 16 + 16 * j) & 0x3FF;
+            if (y < top || y > top + 15) continue;
+            const int row_in_tile = flip_y ? 15 - (y - top) : y - top;
+            const int tile_row = flip_y ? rows - 1 - j : j;
+            for (int i = 0; i < columns; ++i) {
+                const int left = ((x + border + 16 + 16 * i) & 0x3FF) - 16;
+                if (left < -15 || left >= width) continue;
+                const int tile_column = flip_x ? columns - 1 - i : i;
+                uint32_t tile = code;
+                if (!single && (flip_x || flip_y)) {
+                    tile = code + tile_column + 16 * tile_row;
+                } else if (!single) {
+                    // Columns wrap within the 16 tiles that share the code's upper bits.
+                    tile = ((code & ~0xFu) | ((code + i) & 0xF)) + 16 * j;
+                }
+                if (!FetchRow(128ull * tile + 8 * row_in_tile, 2, 8, pens)) continue;
+
+                for (int k = 0; k < 16; ++k) {
+                    const int px = left + (flip_x ? 15 - k : k);
+                    if (px < 0 || px >= width || pens[k] == kTransparentPen) continue;
+                    if ((mask >> priority[px] & 1) == 0) line[px] = uint16_t(colour_base + pens[k]);
+                    priority[px] = 31;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace korvex
