@@ -1,0 +1,20 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "board/eeprom.h"
+
+namespace korvex {
+
+// The EEPROM file: the 64 words as exactly 128 bytes, word k at bytes 2k (low) and 2k + 1 (high).
+inline constexpr size_t kEepromFileSize = Eeprom::kWordCount * 2;
+
+// Copies the file's words into the chip only when the file is exactly 128 bytes; returns whether it did.
+bool LoadEepromFile(Eeprom& eeprom, std::span<const uint8_t> bytes);
+
+// The 128 bytes of the file for the chip's words.
+std::vector<uint8_t> EepromFileBytes(Eeprom const& eeprom);
+
+}  // namespace korvex
