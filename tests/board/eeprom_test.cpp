@@ -84,7 +84,7 @@ std::vector<int> BitsOf(uint16_t word) {
 class EepromLinesTest : public testing::Test {
 protected:
     Machine& M() { return *board.machine; }
-    TestBoard board;
+    MapBoard board;
     SerialLines lines{*board.machine};
 };
 

@@ -37,7 +37,7 @@ protected:
 
     Machine& M() { return *board.machine; }
 
-    TestBoard board;
+    MapBoard board;
 };
 
 struct ReadCase {

@@ -7,8 +7,8 @@
 
 // A board built on a small in-memory set. The program region holds the reset vectors
 // (stack 0xFF8000, start 0x000400); the program image starts as a copy of it.
-struct TestBoard {
-    explicit TestBoard(size_t program_size = 0x2000) {
+struct MapBoard {
+    explicit MapBoard(size_t program_size = 0x2000) {
         rom.program.assign(program_size, 0);
         uint8_t const vectors[8] = {0x00, 0xFF, 0x80, 0x00, 0x00, 0x00, 0x04, 0x00};
         for (size_t i = 0; i < sizeof(vectors); i++) rom.program[i] = vectors[i];

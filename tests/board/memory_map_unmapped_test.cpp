@@ -12,7 +12,7 @@ namespace {
 // The report budget is one per process, so this program holds a single test that spends it.
 TEST(MemoryMapUnmapped, ReportsTheFirst200UnmappedAccesses) {
     setenv("KORVEX_UNMAPPED", "1", 1);
-    TestBoard board;
+    MapBoard board;
     korvex::Machine& m = *board.machine;
     m.m68k.pc = 0x00ABCE;
 
@@ -39,7 +39,7 @@ TEST(MemoryMapUnmapped, ReportsTheFirst200UnmappedAccesses) {
     }
 
     // The budget is shared by every board of the process.
-    TestBoard second;
+    MapBoard second;
     testing::internal::CaptureStderr();
     for (; reported < 200; reported++) EXPECT_EQ(second.machine->Read16(0x500000), 0xFFFF);
     std::string const budget = testing::internal::GetCapturedStderr();
