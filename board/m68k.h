@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,9 @@ inline constexpr uint32_t kSizeBytes[3] = {1, 2, 4};
 inline constexpr uint32_t kSizeSign[3] = {0x80u, 0x8000u, 0x80000000u};
 inline constexpr uint32_t kSizeMask[3] = {0xFFu, 0xFFFFu, 0xFFFFFFFFu};
 
+// Bits of a status-register value that exist: T, S, the interrupt mask and X N Z V C.
+inline constexpr uint16_t kStatusRegisterBits = 0xA71F;
+
 uint16_t PackStatusRegister(uint8_t c, uint8_t v, uint8_t z, uint8_t n, uint8_t x, uint8_t s, uint8_t t,
                             uint8_t mask);
 
@@ -20,17 +24,18 @@ uint16_t PackStatusRegister(uint8_t c, uint8_t v, uint8_t z, uint8_t n, uint8_t 
 struct Operand {
     enum Kind : uint8_t { DataRegister, AddressRegister, Memory, ProgramMemory, Immediate };
     Kind kind = DataRegister;
-    uint32_t value = 0;
+    uint32_t value = 0;  // register number, address or immediate
 };
 
 // The 68000 as one plain record shared by the interpreter, the run loop and translated code.
 // Field order is part of the contract with generated code.
 struct M68K {
     uint32_t d[8] = {};
-    uint32_t a[8] = {};
-    uint32_t other_sp = 0;
-    uint32_t pc = 0;
-    // The eight flag bytes are adjacent: C V Z N X S T mask.
+    uint32_t a[8] = {};  // a[7] is the stack pointer of the current state
+    uint32_t other_sp = 0;  // user stack pointer while S is 1, supervisor stack pointer while S is 0
+    uint32_t pc = 0;        // kept unmasked, masked at each access
+    // The eight flag bytes are adjacent: C V Z N X S T mask. C V Z N may be stored as one
+    // 32-bit value with C in the lowest byte.
     uint8_t c = 0, v = 0, z = 0, n = 0, x = 0, s = 1, t = 0, mask = 7;
     uint8_t stopped = 0;
     uint64_t cycles = 0;
@@ -51,17 +56,61 @@ struct M68K {
     uint8_t record_entries = 0;
     std::vector<uint32_t> recorded;
     uint64_t instruction_count = 0;
-    uint32_t watch_low = 1, watch_high = 0;
+    uint32_t watch_low = 1, watch_high = 0;  // inclusive; empty while low > high
     uint32_t instruction_address = 0;
     uint8_t pending_level = 0;
     uint32_t instruction_cycles = 0;
     uint8_t jumped = 0;
 
+    // The 16 registers as one numbering: 0-7 d0-d7, 8-15 a0-a7 (MOVEM masks, index words).
+    uint32_t& R(unsigned index) { return index < 8 ? d[index] : a[index & 7]; }
+
     void Reset(bool clear_registers);
     void Serialize(StateStream& stream);
 
-    // The 16 registers as one array: d0-d7 then a0-a7 (MOVEM masks, index words).
-    uint32_t& R(int index) { return index < 8 ? d[index] : a[index - 8]; }
+    // Status register: packed from the flag bytes, written through kStatusRegisterBits.
+    uint16_t StatusRegister() const { return PackStatusRegister(c, v, z, n, x, s, t, mask); }
+    void SetStatusRegister(uint16_t value);
+    void SetConditionCodes(uint16_t value);
+
+    // Sized bus access (size 0 byte, 1 word, 2 long); 24-bit addresses, bit 0 dropped for words.
+    uint32_t Read(uint32_t address, int size);
+    void Write(uint32_t address, int size, uint32_t value);
+    uint32_t Fetch(uint32_t address, int size);
+    uint16_t NextWord();
+    uint32_t NextLong();
+    void Push16(uint16_t word);
+    void Push32(uint32_t value);
+    uint16_t Pop16();
+
+    Operand DecodeAddress(int mode, int reg, int size);
+    uint32_t ReadOperand(Operand operand, int size);
+    void WriteOperand(Operand operand, int size, uint32_t value);
+
+    // new_mask < 0 keeps the interrupt mask.
+    void Exception(int vector, uint32_t return_address, int new_mask);
+    void IllegalInstruction(uint16_t opcode, uint32_t address);
+    bool CheckInterrupt();
+    uint32_t SubtractFlags(uint32_t a, uint32_t b, int size, bool with_x, bool z_kept, bool set_x);
+
+    // Interpreter: Execute runs one fetched opcode, Step takes interrupts and the stopped
+    // state into account, RunInstructionAt serves translated code.
+    void Execute(uint16_t opcode);
+    uint32_t Step();
+    uint32_t RunInstructionAt(uint32_t address);
+
+    // Run-time services (translated/): the record of computed-jump targets, idle skips for
+    // rewrites, and running game routines to their return.
+    void RecordEntry(uint32_t address);
+    void ArmIdleSkip(uint64_t cycles, uint32_t byte_position);
+    void RunUntilReturn();
+    void CallGameRoutine(uint32_t address);
 };
+
+// Runs the game's routine at the address as a subroutine and returns when it has returned.
+void CallGameRoutine(M68K& context, uint32_t address);
+
+// Bytes in the 'M68K' save-state chunk, tag included.
+inline constexpr size_t kM68KChunkBytes = 115;
 
 }  // namespace korvex

@@ -20,7 +20,6 @@ uint32_t LayerMaskFromEnvironment(uint32_t fallback) {
 
 Machine::Machine(RomSet const& rom_set)
     : qsound(rom_set.samples.data(), rom_set.samples.size()),
-      video(rom_set.graphics.data(), rom_set.graphics.size(), nullptr, video_regs_a, video_regs_b, output_regs),
       work_ram(kWorkRamSize),
       graphics_ram(kGraphicsRamSize),
       object_ram(kObjectRamSize),
@@ -30,8 +29,8 @@ Machine::Machine(RomSet const& rom_set)
     m68k.bus = this;
     z80.bus = this;
     qsound.PowerOn();
-    video = Video(rom_set.graphics.data(), rom_set.graphics.size(), graphics_ram.data(), video_regs_a, video_regs_b,
-                  output_regs);
+    video.Attach(rom_set.graphics.data(), rom_set.graphics.size(), graphics_ram.data(), video_regs_a, video_regs_b,
+                 output_regs);
     video.layer_mask = LayerMaskFromEnvironment(15);
 
     m68k.work_ram = work_ram.data();
@@ -42,9 +41,7 @@ Machine::Machine(RomSet const& rom_set)
     m68k.program_size = uint32_t(rom_set.program.size());
 
     if (SoundDriver::Recognizes(rom_set.sound_program.data(), rom_set.sound_program.size())) {
-        ChipWriter writer = [this](uint8_t reg, uint16_t value, uint32_t delay) {
-            chip_queue.push_back(ChipWrite{reg, value, 0, delay});
-        };
+        ChipWriter writer = [this](uint8_t reg, uint16_t value, uint32_t delay) { QueueChipWrite(reg, value, delay); };
         sound_driver = std::make_unique<SoundDriver>(rom_set.sound_program.data(), rom_set.sound_program.size(),
                                                      shared_ram, std::move(writer));
     }
@@ -87,6 +84,11 @@ void Machine::Reset() {
     next_sample_time = 332;
     frame_count = 0;
     samples.clear();
+    // Queued driver writes are timed on the sound clock, which restarts at 0 here:
+    // keeping them (or the last write time) would hold the driver silent for as long as the game had run.
+    chip_queue.clear();
+    next_write_time = 0;
+    last_write_time = 0;
 
     video.Reset();
     qsound.PowerOn();

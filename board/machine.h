@@ -48,6 +48,16 @@ public:
     void Reset();
     void Serialize(StateStream& stream);
 
+    // Frame schedule: one frame is 262 lines; RunFrame repeats RunLine up to the vertical blank.
+    void RunFrame();
+    void RunLine();
+    // Sound side: advances the sound clock by the given Z80 cycles.
+    void RunSound(uint32_t cycles);
+    // The sound driver's way to the chip: queued, or recorded in sound mode check.
+    void QueueChipWrite(uint8_t reg, uint16_t value, uint32_t delay);
+    void CompareSoundWrites();
+    void SoundGapsReport();
+
     // 68000 side (memory map).
     uint8_t Read8(uint32_t address) override;
     uint16_t Read16(uint32_t address) override;
@@ -59,6 +69,8 @@ public:
     void WriteIo(uint32_t address, uint16_t value, uint16_t byte_mask);
 
     // Z80 side.
+    static constexpr uint32_t kSoundZ80 = 0, kSoundDriver = 1, kSoundCheck = 2;
+
     uint8_t Read(uint16_t address) override;
     void Write(uint16_t address, uint8_t value) override;
     bool IsBankPort(uint16_t address) override { return address == 0xD003; }
@@ -115,6 +127,13 @@ public:
     uint16_t data_latch_copy = 0;
     uint8_t driver_tick_pending = 0;
     std::unique_ptr<std::map<uint16_t, SoundGap>> sound_gaps;
+
+private:
+    void SendQueuedWrite();
+    void WriteQSoundPort(int port, uint8_t value);
+    void WriteZ80Ram(uint16_t address, uint8_t value);
+    [[noreturn]] void ReportSoundDifference(size_t index);
+    void SerializeFields(StateStream& stream);
 };
 
 }  // namespace korvex

@@ -1,3 +1,6 @@
+#include <cstdio>
+#include <cstdlib>
+
 #include "board/machine.h"
 
 namespace korvex {
@@ -19,18 +22,55 @@ uint8_t Machine::Read(uint16_t address) {
 void Machine::Write(uint16_t address, uint8_t value) {
     if (address < 0xC000) return;
     if (address < 0xD000) {
+        if (sound_mode == kSoundCheck && address == 0xC00F && value == 0xFF && sound_driver)
+            sound_driver->NoteZ80Command();
         shared_ram[address - 0xC000] = value;
         return;
     }
     if (address <= 0xD002) {
-        qsound.WritePort(address - 0xD000, value);
+        WriteQSoundPort(address - 0xD000, value);
         return;
     }
     if (address == 0xD003) {
         z80_bank = value & 0x0F;
         return;
     }
-    if (address >= 0xF000) z80_ram[address - 0xF000] = value;
+    if (address >= 0xF000) WriteZ80Ram(address, value);
+}
+
+void Machine::WriteQSoundPort(int port, uint8_t value) {
+    qsound.WritePort(port, value);
+    if (sound_mode != kSoundCheck) return;
+    if (port == 0) {
+        data_latch_copy = uint16_t((data_latch_copy & 0x00FF) | (value << 8));
+    } else if (port == 1) {
+        data_latch_copy = uint16_t((data_latch_copy & 0xFF00) | value);
+    } else {
+        z80_writes.push_back(ChipWrite{value, data_latch_copy, z80.pc, uint32_t(z80.cycles - last_z80_event_time)});
+        last_z80_event_time = z80.cycles;
+    }
+}
+
+// Z80 RAM stores, with the places the sound check follows and the sound-command log.
+void Machine::WriteZ80Ram(uint16_t address, uint8_t value) {
+    uint8_t& cell = z80_ram[address - 0xF000];
+    if (sound_mode == kSoundCheck && sound_driver) {
+        if ((address == 0xF002 || address == 0xF003) && value == uint8_t(cell - 1)) {
+            last_z80_event_time = z80.cycles;
+            sound_driver->FollowZ80(address == 0xF002 ? 2 : 3);
+        } else if (address == 0xF008) {
+            sound_driver->stereo = value;
+        } else if (address == 0xF016) {
+            last_z80_event_time = z80.cycles;
+            sound_driver->FollowZ80(1);
+        }
+    }
+    if (address == 0xF016 && std::getenv("KORVEX_SOUND_COMMANDS") != nullptr) {
+        std::fprintf(stderr, "z80   command");
+        for (int k = 0; k < 13; ++k) std::fprintf(stderr, " %02X", z80_ram[(0x100 + cell + k) & 0xFFF]);
+        std::fprintf(stderr, " (frame %llu)\n", static_cast<unsigned long long>(frame_count));
+    }
+    cell = value;
 }
 
 }  // namespace korvex

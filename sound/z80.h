@@ -36,8 +36,6 @@ struct Z80 {
 
     void Reset();
     void Serialize(StateStream& stream);
-    // Notes a place reached by a computed transfer, for the translator (run-time, translated/).
-    void RecordEntry(uint16_t address);
 
     // Bus and stack; addresses wrap at 0xFFFF.
     uint8_t Read8(uint16_t address) { return bus->Read(address); }
@@ -92,6 +90,9 @@ struct Z80 {
     void ExecuteCB(int mode);
     void ExecuteED();
     uint32_t AcceptInterrupt();
+
+    // Keeps a computed-jump target for the translator; defined with the run loops.
+    void RecordEntry(uint16_t address);
 
 private:
     void BlockIo(int kind, int step);

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "common/test_program.h"
+
+using namespace korvex;
+
+namespace {
+
+constexpr char kDriverVersion[] = "2.01b /KELT      1996  /APRIL";
+
+// A set whose sound program the sound driver knows, so the board builds one.
+RomSet DriverRom() {
+    RomSet rom = TestProgram{}.Rom();
+    rom.sound_program.assign(0x8000, 0);
+    std::copy(kDriverVersion, kDriverVersion + 29, rom.sound_program.begin() + 22);
+    return rom;
+}
+
+}  // namespace
+
+TEST(SoundSide, HeldInResetTheClockAndSamplesStillAdvance) {
+    TestBoard board{TestProgram{}};
+    Machine& m = *board.machine;
+    for (int line = 0; line < 262; ++line) m.RunSound(512);
+    EXPECT_EQ(m.samples.size(), 2u * 403);
+    EXPECT_EQ(m.sample_count, 403u);
+    EXPECT_EQ(m.next_sample_time, 404u * 8000000 / 24038);  // sample 403 is the next one due
+    EXPECT_EQ(m.z80.irq, 0);
+    EXPECT_EQ(m.z80.cycles, 134144u);
+    EXPECT_EQ(m.next_timer, 160000u);
+}
+
+TEST(SoundSide, TimerTicksWaitForTheSoundCpuAndRunTheDriverOneStepLater) {
+    RomSet rom = DriverRom();
+    Machine m(rom);
+    m.sound_mode = Machine::kSoundDriver;
+    m.RunSound(32000);
+    EXPECT_EQ(m.driver_tick_pending, 0);  // held in reset: the tick is lost
+    m.sound_cpu_running = 1;
+    m.RunSound(32000);
+    EXPECT_EQ(m.driver_tick_pending, 1);
+    m.RunSound(1);
+    EXPECT_EQ(m.driver_tick_pending, 0);
+
+    m.sound_mode = Machine::kSoundZ80;
+    m.RunSound(32000);
+    EXPECT_EQ(m.z80.irq, 1);
+}
+
+TEST(SoundSide, QueuedDriverWritesGoOutAtSampleTimesSpacedByTheirDelays) {
+    RomSet rom = DriverRom();
+    Machine m(rom);
+    m.RunSound(1000);
+    ASSERT_EQ(m.z80.cycles, 1000u);
+    m.QueueChipWrite(0x00, 0x1111, 100);
+    m.QueueChipWrite(0x01, 0x2222, 0);
+    m.QueueChipWrite(0x02, 0x3333, 50);
+    EXPECT_EQ(m.next_write_time, 1100u);
+
+    std::vector<uint64_t> sent_at;
+    size_t queued = m.chip_queue.size();
+    while (!m.chip_queue.empty()) {
+        m.RunSound(1);
+        if (m.chip_queue.size() < queued) sent_at.push_back(m.last_write_time);
+        queued = m.chip_queue.size();
+    }
+    // Sample times: 332, 665, 998, 1331, 1664, 1996, ...
+    EXPECT_EQ(sent_at, (std::vector<uint64_t>{1331, 1664, 1996}));
+}
+
+TEST(SoundSide, ResetEmptiesTheChipWriteQueue) {
+    RomSet rom = DriverRom();
+    Machine m(rom);
+    m.RunSound(100000);
+    m.QueueChipWrite(0x00, 0x1111, 100);
+    m.QueueChipWrite(0x01, 0x2222, 5000);
+    m.Reset();
+    EXPECT_TRUE(m.chip_queue.empty());
+    m.QueueChipWrite(0x03, 0x4444, 10);
+    EXPECT_EQ(m.next_write_time, 10u);  // timed from the restarted sound clock
+}
+
+TEST(SoundSide, CheckModeRecordsBothSidesInsteadOfQueueing) {
+    RomSet rom = DriverRom();
+    Machine m(rom);
+    m.sound_mode = Machine::kSoundCheck;
+    m.QueueChipWrite(0x05, 0xABCD, 7);
+    EXPECT_TRUE(m.chip_queue.empty());
+    ASSERT_EQ(m.driver_writes.size(), 1u);
+
+    m.z80.cycles = 250;
+    m.z80.pc = 0x1234;
+    m.Write(0xD000, 0xAB);
+    m.Write(0xD001, 0xCD);
+    m.Write(0xD002, 0x05);
+    ASSERT_EQ(m.z80_writes.size(), 1u);
+    EXPECT_EQ(m.z80_writes[0].value, 0xABCD);
+    EXPECT_EQ(m.z80_writes[0].address, 0x1234);
+    EXPECT_EQ(m.z80_writes[0].time, 250u);
+    m.CompareSoundWrites();
+    EXPECT_EQ(m.compared_chip_writes, 1u);
+    EXPECT_TRUE(m.z80_writes.empty());
+}
+
+TEST(SoundSide, Z80MapBankWindowAndPorts) {
+    RomSet rom = TestProgram{}.Rom();
+    rom.sound_program.resize(0x40000);
+    for (size_t i = 0; i < rom.sound_program.size(); ++i) rom.sound_program[i] = uint8_t(i >> 14);
+    Machine m(rom);
+    m.Write(0xD003, 0x13);
+    EXPECT_EQ(m.z80_bank, 3);
+    EXPECT_EQ(m.Read(0x8000), (3 * 0x4000 + 0x8000) >> 14);
+    m.Write(0xD003, 0x0F);
+    EXPECT_EQ(m.Read(0x8000), 0xFF);
+    EXPECT_EQ(m.Read(0xBFFF), 0xFF);
+    EXPECT_EQ(m.Read(0x7FFF), 0x01);
+    EXPECT_EQ(m.Read(0xD000), 0xFF);
+    m.Write(0xC123, 0x5A);
+    EXPECT_EQ(m.shared_ram[0x123], 0x5A);
+    m.Write(0xF123, 0xA5);
+    EXPECT_EQ(m.Read(0xF123), 0xA5);
+    m.RunSound(2000);  // past the four silent samples after power-on
+    EXPECT_EQ(m.Read(0xD007), 128);
+}
+
+TEST(SoundSide, SoundCommandLogShowsTheQueuedCommand) {
+    TestBoard board{TestProgram{}};
+    Machine& m = *board.machine;
+    for (int k = 0; k < 13; ++k) m.z80_ram[0x120 + k] = uint8_t(0xA0 + k);
+    m.z80_ram[0x016] = 0x20;
+    setenv("KORVEX_SOUND_COMMANDS", "1", 1);
+    testing::internal::CaptureStderr();
+    m.Write(0xF016, 0x21);
+    std::string line = testing::internal::GetCapturedStderr();
+    unsetenv("KORVEX_SOUND_COMMANDS");
+    EXPECT_EQ(line, "z80   command A0 A1 A2 A3 A4 A5 A6 A7 A8 A9 AA AB AC (frame 0)\n");
+    EXPECT_EQ(m.z80_ram[0x016], 0x21);
+}

@@ -1,0 +1,169 @@
+// Headless board runner for equivalence tests: loads a program set (or a raw 68000
+// binary), runs frames and prints one hash of the board's state per frame.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <zlib.h>
+
+#include "board/machine.h"
+#include "board/png_writer.h"
+#include "board/romset/game_set.h"
+#include "board/romset/load_rom_set.h"
+#include "board/state_stream.h"
+#include "translated/run_m68k.h"
+
+namespace {
+
+struct Options {
+    std::string rom;
+    std::string binary;
+    uint64_t frames = 60;
+    uint32_t mode = korvex::kRunInterp;
+    uint64_t save_frame = 0;
+    std::string save_path;
+    std::string load_path;
+    std::string png_path;
+    bool hash_picture = false;
+};
+
+const char kUsage[] =
+    "usage: vtrl_harness (--rom PATH | --binary FILE) [--frames N] [--cpu interp|blocks|native]\n"
+    "                    [--save-state FRAME FILE] [--load-state FILE] [--png FILE] [--hash-picture]\n";
+
+bool ParseMode(const std::string& word, uint32_t& mode) {
+    if (word == "interp") mode = korvex::kRunInterp;
+    else if (word == "blocks") mode = korvex::kRunBlocks;
+    else if (word == "native") mode = korvex::kRunNative;
+    else return false;
+    return true;
+}
+
+bool ParseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+        if (arg == "--rom") options.rom = next();
+        else if (arg == "--binary") options.binary = next();
+        else if (arg == "--frames") options.frames = std::strtoull(next().c_str(), nullptr, 10);
+        else if (arg == "--cpu") {
+            if (!ParseMode(next(), options.mode)) return false;
+        } else if (arg == "--save-state") {
+            options.save_frame = std::strtoull(next().c_str(), nullptr, 10);
+            options.save_path = next();
+        } else if (arg == "--load-state") options.load_path = next();
+        else if (arg == "--png") options.png_path = next();
+        else if (arg == "--hash-picture") options.hash_picture = true;
+        else return false;
+    }
+    return options.rom.empty() != options.binary.empty();
+}
+
+bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bool(out);
+}
+
+bool LoadProgram(const Options& options, korvex::RomSet& rom, std::string& error) {
+    if (!options.rom.empty()) return korvex::LoadRomSet(options.rom, korvex::GameSetDescription(), rom, error);
+    if (!ReadFile(options.binary, rom.program)) {
+        error = "cannot read " + options.binary;
+        return false;
+    }
+    if (rom.program.size() & 1) rom.program.push_back(0);
+    rom.program_image = rom.program;
+    return true;
+}
+
+uint32_t Crc(uint32_t crc, const void* data, size_t size) {
+    return uint32_t(crc32(crc, static_cast<const Bytef*>(data), uInt(size)));
+}
+
+// Work RAM, the 68000's registers and cycle counter, and the sound side's RAM and clock.
+uint32_t FrameHash(korvex::Machine& m, bool picture) {
+    korvex::M68K& cpu = m.m68k;
+    uint32_t crc = Crc(0, m.work_ram.data(), m.work_ram.size());
+    crc = Crc(crc, cpu.d, sizeof(cpu.d));
+    crc = Crc(crc, cpu.a, sizeof(cpu.a));
+    uint32_t pc_sr[3] = {cpu.pc, cpu.other_sp, cpu.StatusRegister()};
+    crc = Crc(crc, pc_sr, sizeof(pc_sr));
+    crc = Crc(crc, &cpu.cycles, sizeof(cpu.cycles));
+    crc = Crc(crc, &m.z80.cycles, sizeof(m.z80.cycles));
+    crc = Crc(crc, m.shared_ram, sizeof(m.shared_ram));
+    crc = Crc(crc, m.z80_ram, sizeof(m.z80_ram));
+    if (picture) crc = Crc(crc, m.picture.data(), m.picture.size() * sizeof(uint32_t));
+    return crc;
+}
+
+bool SerializeFile(korvex::Machine& m, const std::string& path, bool saving, std::string& error) {
+    std::vector<uint8_t> bytes;
+    if (!saving && !ReadFile(path, bytes)) {
+        error = "cannot read " + path;
+        return false;
+    }
+    StateStream stream(&bytes, saving);
+    m.Serialize(stream);
+    if (!stream.Ok()) {
+        error = path + " is not a state this build wrote";
+        return false;
+    }
+    if (saving && !WriteFile(path, bytes)) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    korvex::RomSet rom;
+    std::string error;
+    if (!LoadProgram(options, rom, error)) {
+        std::fprintf(stderr, "vtrl_harness: %s\n", error.c_str());
+        return 1;
+    }
+    auto machine = std::make_unique<korvex::Machine>(rom);
+    machine->m68k_run_mode = options.mode;
+    machine->z80_run_mode = options.mode;
+    if (!options.load_path.empty() && !SerializeFile(*machine, options.load_path, false, error)) {
+        std::fprintf(stderr, "vtrl_harness: %s\n", error.c_str());
+        return 1;
+    }
+    for (uint64_t i = 0; i < options.frames; ++i) {
+        machine->RunFrame();
+        machine->samples.clear();
+        std::printf("%llu %08x\n", static_cast<unsigned long long>(machine->frame_count),
+                    FrameHash(*machine, options.hash_picture));
+        if (!options.save_path.empty() && machine->frame_count == options.save_frame &&
+            !SerializeFile(*machine, options.save_path, true, error)) {
+            std::fprintf(stderr, "vtrl_harness: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (!options.png_path.empty() &&
+        !korvex::WritePng(options.png_path, machine->picture.data(), machine->line_pitch, korvex::Machine::kPictureHeight,
+                          machine->line_pitch, error)) {
+        std::fprintf(stderr, "vtrl_harness: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
