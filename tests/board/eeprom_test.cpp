@@ -11,14 +11,19 @@ using korvex::Machine;
 
 namespace {
 
-// Drives the chip as the 68000 program does: word writes to 0x804040 carry chip select (bit 14),
-// clock (bit 13) and data in (bit 12); data out comes back in bit 0 of the word at 0x804020.
+// Drives the chip as a 68000 program does: writes to 0x804040 (a word, or its even byte alone)
+// carry chip select (bit 14), clock (bit 13) and data in (bit 12); data out comes back in bit 0
+// of the word at 0x804020.
 class SerialLines {
 public:
-    explicit SerialLines(Machine& m) : m_(m) {}
+    explicit SerialLines(Machine& m, bool byte_writes = false) : m_(m), byte_writes_(byte_writes) {}
 
     void Set(int select, int clock, int data) {
-        m_.Write16(0x804040, uint16_t((select << 14) | (clock << 13) | (data << 12)));
+        uint16_t word = uint16_t((select << 14) | (clock << 13) | (data << 12));
+        if (byte_writes_)
+            m_.Write8(0x804040, uint8_t(word >> 8));
+        else
+            m_.Write16(0x804040, word);
     }
     int DataOut() { return m_.Read16(0x804020) & 1; }
     void Clock(int data) {
@@ -73,6 +78,7 @@ private:
         Deselect();
     }
     Machine& m_;
+    bool byte_writes_;
 };
 
 std::vector<int> BitsOf(uint16_t word) {
@@ -145,13 +151,15 @@ TEST_F(EepromLinesTest, CommandsChangeTheWordsOnlyWhileEnabled) {
          },
          {{10, 0xFFFF}}, 0},
     };
-    for (CommandCase const& c : cases) {
-        SCOPED_TRACE(c.what);
-        board.Rebuild();
-        SerialLines l(M());
-        c.run(l);
-        EXPECT_EQ(M().eeprom.dirty, c.dirty);
-        for (auto const& [address, value] : c.words) EXPECT_EQ(l.Read(address), value) << "word " << address;
+    for (bool byte_writes : {false, true}) {
+        for (CommandCase const& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << (byte_writes ? ", byte writes" : ", word writes"));
+            board.Rebuild();
+            SerialLines l(M(), byte_writes);
+            c.run(l);
+            EXPECT_EQ(M().eeprom.dirty, c.dirty);
+            for (auto const& [address, value] : c.words) EXPECT_EQ(l.Read(address), value) << "word " << address;
+        }
     }
 }
 
