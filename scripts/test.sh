@@ -14,6 +14,6 @@ fi
 
 cmake --preset "$preset"
 cmake --build --preset "$preset"
-args=(--preset "$preset" -j "$(nproc)")
+args=(--preset "$preset" -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}")
 [[ -z ${CI:-} ]] || args+=(--label-exclude long)
 ctest "${args[@]}"
