@@ -197,7 +197,8 @@ bool Z80::Ldi(int step, bool repeat) {
     uint16_t count = uint16_t(GetPair(0, 0) - 1);
     SetPair(0, 0, count);
     SetPair(1, 0, uint16_t(de + step));
-    f = uint8_t((f & (kFlagS | kFlagZ | kFlagC)) | BlockBits53(unsigned(value + a) & 0xFF) | (count != 0 ? kFlagPV : 0));
+    f = uint8_t((f & (kFlagS | kFlagZ | kFlagC)) | BlockBits53(unsigned(value + a) & 0xFF) |
+                (count != 0 ? kFlagPV : 0));
     return repeat && count != 0;
 }
 

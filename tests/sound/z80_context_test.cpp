@@ -91,7 +91,8 @@ TEST(Z80Context, RegistersByOpcodeIndexFollowThePrefixMode) {
                                   {0x0102, 0x0304, 0x1122, 0x5566},
                                   {0x0102, 0x0304, 0x3344, 0x5566}};
     for (int mode = 0; mode < 3; ++mode) {
-        for (int index = 0; index < 8; ++index) EXPECT_EQ(z.GetReg8(index, mode), expected[mode][index]) << mode << index;
+        for (int index = 0; index < 8; ++index)
+            EXPECT_EQ(z.GetReg8(index, mode), expected[mode][index]) << mode << index;
         for (int pair = 0; pair < 4; ++pair) EXPECT_EQ(z.GetPair(pair, mode), pairs[mode][pair]) << mode << pair;
     }
 

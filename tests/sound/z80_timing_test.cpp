@@ -45,7 +45,8 @@ const TimingCase kCases[] = {
          EXPECT_EQ(z.pc, 0x2000); EXPECT_EQ(z.sp, 0x7FFE); EXPECT_EQ(z.Read16(0x7FFE), 0x0103);
          EXPECT_EQ(z.jumped, 0);
      }},
-    {"RET Z not taken", {0xC8}, FlagsClear, {5}, [](Z80& z, FlatBus&) { EXPECT_EQ(z.pc, 0x0101); EXPECT_EQ(z.jumped, 0); }},
+    {"RET Z not taken", {0xC8}, FlagsClear, {5},
+     [](Z80& z, FlatBus&) { EXPECT_EQ(z.pc, 0x0101); EXPECT_EQ(z.jumped, 0); }},
     {"RET Z taken", {0xC8}, [](Z80& z, FlatBus&) { z.f = korvex::kFlagZ, z.sp = 0x7FFE, z.Write16(0x7FFE, 0x1234); },
      {11}, [](Z80& z, FlatBus&) { EXPECT_EQ(z.pc, 0x1234); EXPECT_EQ(z.sp, 0x8000); EXPECT_EQ(z.jumped, 1); }},
     {"JP C costs 10 either way", {0xDA, 0x00, 0x20, 0xDA, 0x00, 0x30}, [](Z80& z, FlatBus&) { z.f = 0; }, {10, 10},
@@ -67,8 +68,9 @@ const TimingCase kCases[] = {
     {"DD DD NOP counts 3", {0xDD, 0xDD, 0x00}, None, {12}, [](Z80& z, FlatBus&) { EXPECT_EQ(z.r, 3); }},
     {"the last prefix decides", {0xDD, 0xFD, 0x21, 0x34, 0x12}, None, {18},
      [](Z80& z, FlatBus&) { EXPECT_EQ(z.iy, 0x1234); EXPECT_EQ(z.ix, 0); EXPECT_EQ(z.r, 3); }},
-    {"LD H,(IX+d) loads H itself", {0xDD, 0x66, 0x01}, [](Z80& z, FlatBus& bus) { z.ix = 0x4000, bus.memory[0x4001] = 0x99; },
-     {19}, [](Z80& z, FlatBus&) { EXPECT_EQ(z.h, 0x99); EXPECT_EQ(z.ix, 0x4000); }},
+    {"LD H,(IX+d) loads H itself", {0xDD, 0x66, 0x01},
+     [](Z80& z, FlatBus& bus) { z.ix = 0x4000, bus.memory[0x4001] = 0x99; }, {19},
+     [](Z80& z, FlatBus&) { EXPECT_EQ(z.h, 0x99); EXPECT_EQ(z.ix, 0x4000); }},
     {"LD (IX+d),L stores L itself", {0xDD, 0x75, 0x02}, [](Z80& z, FlatBus&) { z.ix = 0x4000, z.l = 0x3C; }, {19},
      [](Z80& z, FlatBus& bus) { EXPECT_EQ(bus.memory[0x4002], 0x3C); }},
     {"LD IXh,IXl", {0xDD, 0x65}, [](Z80& z, FlatBus&) { z.ix = 0x1234; }, {8},
@@ -131,7 +133,8 @@ const TimingCase kCases[] = {
          bus.memory[0x12FF] = 0x34, bus.memory[0x1300] = 0x56;
      },
      {19}, [](Z80& z, FlatBus&) { EXPECT_EQ(z.pc, 0x5634); EXPECT_EQ(z.Read16(z.sp), 0x0100); EXPECT_EQ(z.r, 1); }},
-    {"IM 0 goes to 0038", {0x00}, [](Z80& z, FlatBus&) { z.iff1 = z.iff2 = 1, z.irq = 1, z.im = 0; }, {13}, PcIs(0x0038)},
+    {"IM 0 goes to 0038", {0x00}, [](Z80& z, FlatBus&) { z.iff1 = z.iff2 = 1, z.irq = 1, z.im = 0; }, {13},
+     PcIs(0x0038)},
     {"HALT idles and a masked request waits", {0x76, 0x00}, [](Z80& z, FlatBus&) { z.irq = 1; }, {4, 0, 0},
      [](Z80& z, FlatBus&) { EXPECT_EQ(z.halted, 1); EXPECT_EQ(z.pc, 0x0101); EXPECT_EQ(z.irq, 1); }},
     {"an interrupt ends HALT and returns after it", {0x76, 0x00}, PendingAfterEi, {4, 13},

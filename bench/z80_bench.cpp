@@ -1,0 +1,87 @@
+// Interpreted Z80 instructions per second over a fixed mix: loads, ALU, indexed forms,
+// CB operations, branches, calls, stack and a short block copy, as a sound program uses them.
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "sound/z80.h"
+
+namespace {
+
+struct RamBus : Z80Bus {
+    uint8_t memory[0x10000] = {};
+    uint8_t Read(uint16_t address) override { return memory[address]; }
+    void Write(uint16_t address, uint8_t value) override { memory[address] = value; }
+    bool IsBankPort(uint16_t) override { return false; }
+    uint8_t Bank() override { return 0; }
+    void SetBank(uint8_t) override {}
+};
+
+std::vector<uint8_t> MixProgram() {
+    std::vector<uint8_t> p;
+    auto emit = [&p](std::initializer_list<uint8_t> bytes) { p.insert(p.end(), bytes); };
+    const uint8_t start = 0;
+    emit({0xDD, 0x21, 0x00, 0x80});  // LD IX,8000
+    emit({0x21, 0x00, 0x90});        // LD HL,9000
+    emit({0x06, 0x10});              // LD B,16
+    const size_t loop = p.size();
+    emit({0xDD, 0x7E, 0x02});  // LD A,(IX+2)
+    emit({0x80});              // ADD A,B
+    emit({0xDD, 0x77, 0x03});  // LD (IX+3),A
+    emit({0x23});              // INC HL
+    emit({0x5E});              // LD E,(HL)
+    emit({0xAB});              // XOR E
+    emit({0xE6, 0x0F});        // AND 0F
+    emit({0xFE, 0x07});        // CP 7
+    emit({0x20, 0x01});        // JR NZ,+1
+    emit({0x00});              // NOP
+    emit({0xC5});              // PUSH BC
+    const size_t call = p.size();
+    emit({0xCD, 0x00, 0x00});  // CALL sub
+    emit({0xC1});              // POP BC
+    emit({0xCB, 0x01});        // RLC C
+    emit({0xCB, 0x5F});        // BIT 3,A
+    emit({0xDD, 0xCB, 0x04, 0xC6});  // SET 0,(IX+4)
+    emit({0x10, uint8_t(loop - (p.size() + 2))});  // DJNZ loop
+    emit({0x21, 0x00, 0x80, 0x11, 0x00, 0xA0, 0x01, 0x08, 0x00, 0xED, 0xB0});  // LDIR 8 bytes
+    emit({0xC3, start, 0x00});  // JP start
+    const size_t sub = p.size();
+    emit({0x4F});        // LD C,A
+    emit({0xCB, 0x39});  // SRL C
+    emit({0x19});        // ADD HL,DE
+    emit({0x21, 0x00, 0x90});  // LD HL,9000
+    emit({0xC9});        // RET
+    p[call + 1] = uint8_t(sub);
+    p[call + 2] = uint8_t(sub >> 8);
+    return p;
+}
+
+}  // namespace
+
+int main() {
+    RamBus bus;
+    std::vector<uint8_t> program = MixProgram();
+    std::copy(program.begin(), program.end(), bus.memory);
+    korvex::Z80 z80;
+    z80.bus = &bus;
+    z80.Reset();
+    z80.sp = 0xF000;
+
+    constexpr uint64_t kInstructions = 100'000'000;
+    auto begin = std::chrono::steady_clock::now();
+    for (uint64_t n = 0; n < kInstructions; ++n) {
+        z80.r = uint8_t(z80.r + 1);
+        z80.instruction_cycles = 0;
+        z80.jumped = 0;
+        z80.Execute(z80.Fetch8(), 0);
+        z80.cycles += z80.instruction_cycles;
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+
+    std::printf("Z80 interpreter: %.1f million instructions per second\n", kInstructions / seconds / 1e6);
+    std::printf("  %llu instructions, %llu cycles in %.3f s (%.0f MHz of Z80 time)\n",
+                static_cast<unsigned long long>(kInstructions), static_cast<unsigned long long>(z80.cycles), seconds,
+                z80.cycles / seconds / 1e6);
+    return 0;
+}
