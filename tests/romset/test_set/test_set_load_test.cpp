@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,8 +17,8 @@ namespace {
 
 const std::string kTestRom = VTRL_TESTROM_DIR;
 
-std::vector<uint8_t> ReadLoose(const std::string& name) {
-    std::ifstream in(kTestRom + "/vtrl/" + name, std::ios::binary);
+std::vector<uint8_t> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
@@ -54,11 +55,21 @@ TEST(TestSet, LoadsFromItsZipAndFromItsFolderAlike) {
         EXPECT_EQ(set->samples.size(), PairBytes(description.sample_files));
         std::vector<uint8_t> sound;
         for (const RomFile& file : description.sound_files) {
-            std::vector<uint8_t> bytes = ReadLoose(file.name);
+            std::vector<uint8_t> bytes = ReadFile(kTestRom + "/vtrl/" + file.name);
             sound.insert(sound.end(), bytes.begin(), bytes.end());
         }
         EXPECT_EQ(set->sound_program, sound);
     }
+    // The assembled programs come back as the processors read them.
+    const std::vector<uint8_t> program = ReadFile(kTestRom + "/program.bin");
+    const std::vector<uint8_t> sound = ReadFile(kTestRom + "/sound.bin");
+    ASSERT_FALSE(program.empty());
+    ASSERT_LE(program.size(), from_zip.program.size());
+    EXPECT_TRUE(std::equal(program.begin(), program.end(), from_zip.program.begin()));
+    ASSERT_FALSE(sound.empty());
+    ASSERT_LE(sound.size(), from_zip.sound_program.size());
+    EXPECT_TRUE(std::equal(sound.begin(), sound.end(), from_zip.sound_program.begin()));
+
     EXPECT_EQ(from_zip.program, from_folder.program);
     EXPECT_EQ(from_zip.graphics, from_folder.graphics);
     EXPECT_EQ(from_zip.sound_program, from_folder.sound_program);
