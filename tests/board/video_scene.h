@@ -76,8 +76,9 @@ struct Scene {
         return uint16_t(((pixel & 0xFF) / 17) << 8 | ((pixel >> 8 & 0xFF) / 17) << 4 | (pixel >> 16 & 0xFF) / 17);
     }
 
-    // Writes `groups` bit-plane groups of pens at `start` in the graphics region.
+    // Writes `groups` bit-plane groups of pens at `start` in the graphics region, when they fit.
     void Row(uint64_t start, int groups, const uint8_t* pens) {
+        if (start + 4 * uint64_t(groups) > graphics.size()) return;
         for (int g = 0; g < groups; ++g) {
             for (int p = 0; p < 4; ++p) {
                 uint8_t byte = 0;

@@ -30,20 +30,22 @@ Seen ReadId(std::vector<uint16_t> const& indices, int x, bool flipped) {
     return seen;
 }
 
+constexpr int kNotDrawn = -1000;
+
 TEST(VideoSprite, PositionsOffsetsAndEdges) {
     struct Case {
         const char* name;
         uint16_t x_word, y_word, attributes;
         uint16_t x_offset, y_offset;
         int line;
-        int left;  // where pixel 0 lands; INT32_MIN when nothing is drawn
+        int left;  // where pixel 0 lands; kNotDrawn for none
         int row;
     };
     const Case cases[] = {
         {"at the origin", 0x2000, 0, 0, 0, 0, 0, 0, 0},
         {"priority bits leave X alone", 0xE000 | 40, 0, 0, 0, 0, 0, 40, 0},
         {"X - xo = -14 shows two pixels", 0x23F2, 0, 0, 0, 0, 0, -14, 0},
-        {"X - xo = -16 is not drawn", 0x23F0, 0, 0, 0, 0, 0, INT32_MIN, 0},
+        {"X - xo = -16 is not drawn", 0x23F0, 0, 0, 0, 0, 0, kNotDrawn, 0},
         {"right edge", 0x2000 | 368, 0, 0, 0, 0, 0, 368, 0},
         {"cut at the right edge", 0x2000 | 375, 0, 0, 0, 0, 0, 375, 0},
         {"offsets taken off without bit 7", 0x2000 | 150, 10, 0, 100, 4, 6, 50, 0},
@@ -64,7 +66,7 @@ TEST(VideoSprite, PositionsOffsetsAndEdges) {
         const std::vector<uint16_t> indices = scene.Indices(c.line);
         for (int x = 0; x < Video::kBaseWidth; ++x) {
             const int k = x - c.left;
-            const bool covered = c.left != INT32_MIN && k >= 0 && k < 16;
+            const bool covered = k >= 0 && k < 16;
             const uint16_t expected = covered ? uint16_t(PositionPen(c.row, k)) : Video::kNoPixel;
             ASSERT_EQ(indices[size_t(x)], expected) << c.name << " x " << x;
         }
