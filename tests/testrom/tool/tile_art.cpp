@@ -1,0 +1,142 @@
+#include "tile_art.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "font.h"
+
+namespace testrom {
+namespace {
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+void DrawGlyph(PenTile& tile, const char* const* rows, int x0, int y0, int scale, uint8_t pen) {
+    for (int gy = 0; gy < 7; ++gy) {
+        for (int gx = 0; gx < 5; ++gx) {
+            if (rows[gy][gx] != '#') continue;
+            for (int sy = 0; sy < scale; ++sy) {
+                for (int sx = 0; sx < scale; ++sx) tile.at(x0 + gx * scale + sx, y0 + gy * scale + sy) = pen;
+            }
+        }
+    }
+}
+
+// Every clear pixel touching (also diagonally) a drawn one takes the edge pen.
+void Outline(PenTile& tile, uint8_t edge) {
+    PenTile before = tile;
+    for (int y = 0; y < tile.size; ++y) {
+        for (int x = 0; x < tile.size; ++x) {
+            if (before.at(x, y) != PenTile::kClear) continue;
+            bool touches = false;
+            for (int dy = -1; dy <= 1 && !touches; ++dy) {
+                for (int dx = -1; dx <= 1 && !touches; ++dx) {
+                    int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= tile.size || ny >= tile.size) continue;
+                    touches = before.at(nx, ny) != PenTile::kClear && before.at(nx, ny) != edge;
+                }
+            }
+            if (touches) tile.at(x, y) = edge;
+        }
+    }
+}
+
+int SquaredDistance2(int x, int y, int cx2, int cy2) {
+    int dx = 2 * x + 1 - cx2, dy = 2 * y + 1 - cy2;
+    return dx * dx + dy * dy;  // in half-pixel units, measured from pixel centres
+}
+
+}  // namespace
+
+PenTile TextGlyph(char c) {
+    PenTile tile(8);
+    const char* const* rows = Glyph5x7(c);
+    if (rows == nullptr) return tile;
+    DrawGlyph(tile, rows, 1, 0, 1, 1);
+    for (int y = 6; y >= 0; --y) {
+        for (int x = 5; x >= 1; --x) {
+            if (tile.at(x, y) == 1 && tile.at(x + 1, y + 1) == PenTile::kClear) tile.at(x + 1, y + 1) = 0;
+        }
+    }
+    return tile;
+}
+
+PenTile DigitSprite(int digit) {
+    PenTile tile(16);
+    DrawGlyph(tile, Glyph5x7(kHexDigits[digit & 15]), 3, 1, 2, 1);
+    Outline(tile, 0);
+    return tile;
+}
+
+PenTile BallQuarter(int qx, int qy) {
+    PenTile tile(16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            int bx = qx * 16 + x, by = qy * 16 + y;
+            int d = SquaredDistance2(bx, by, 32, 32);
+            if (d > 30 * 30) continue;
+            uint8_t pen = d > 27 * 27 ? 0 : 2;
+            if (SquaredDistance2(bx, by, 22, 20) < 10 * 10) pen = 6;
+            tile.at(x, y) = pen;
+        }
+    }
+    return tile;
+}
+
+PenTile ArrowSprite() {
+    PenTile tile(16);
+    for (int x = 2; x <= 10; ++x) {
+        tile.at(x, 7) = 3;
+        tile.at(x, 8) = 3;
+    }
+    for (int x = 10; x <= 14; ++x) {
+        int half = 14 - x;
+        for (int y = 7 - half; y <= 8 + half; ++y) tile.at(x, y) = 3;
+    }
+    for (int y = 2; y <= 4; ++y) {  // a flag at the top left: shows the vertical flip
+        for (int x = 2; x <= 4; ++x) tile.at(x, y) = 4;
+    }
+    Outline(tile, 0);
+    return tile;
+}
+
+PenTile SmallPattern(int kind) {
+    PenTile tile(16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            int ring = std::min(std::min(x, y), std::min(15 - x, 15 - y));
+            uint8_t pen = 1;
+            switch (kind & 7) {
+                case 0: pen = (y / 4) % 2 ? 1 : 2; break;                      // horizontal stripes
+                case 1: pen = (x / 4) % 2 ? 1 : 3; break;                      // vertical stripes
+                case 2: pen = (x / 4 + y / 4) % 2 ? 1 : 2; break;              // checks
+                case 3: pen = ((x + y) / 4) % 2 ? 3 : 1; break;                // diagonal stripes
+                case 4: pen = ring == 0 ? 0 : ring == 1 ? 2 : 1; break;        // frame
+                case 5: pen = x % 4 == 1 && y % 4 == 1 ? 2 : 1; break;         // dots
+                case 6: pen = static_cast<uint8_t>(1 + y * 14 / 16); break;    // shades by row
+                default: pen = (x == 7 || x == 8 || y == 7 || y == 8) ? 2 : 3; // cross
+            }
+            tile.at(x, y) = pen;
+        }
+    }
+    return tile;
+}
+
+PenTile LargePattern(int kind) {
+    PenTile tile(32);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            int ring = std::min(std::min(x, y), std::min(31 - x, 31 - y));
+            uint8_t pen = 1;
+            switch (kind & 3) {
+                case 0: pen = (x / 8 + y / 8) % 2 ? 1 : 2; break;              // big checks
+                case 1: pen = static_cast<uint8_t>(1 + (ring / 4) % 3); break; // nested squares
+                case 2: pen = ((x - y + 32) / 8) % 2 ? 1 : 4; break;           // diagonal bands
+                default: pen = static_cast<uint8_t>(1 + y * 14 / 32);          // shades by row
+            }
+            tile.at(x, y) = pen;
+        }
+    }
+    return tile;
+}
+
+}  // namespace testrom

@@ -1,0 +1,26 @@
+#pragma once
+#include "pen_tile.h"
+
+namespace testrom {
+
+// The pictures the test program shows, drawn as pen tiles.
+
+// 8 x 8 text character (digits, capitals, blank for anything else): pen 1 with a pen 0 shadow.
+PenTile TextGlyph(char c);
+
+// 16 x 16 sprite of a hex digit 0-15: pen 1 outlined in pen 0.
+PenTile DigitSprite(int digit);
+
+// One 16 x 16 quarter (column qx, row qy, 0 or 1) of a 32 x 32 ball in pens 0, 2 and 6.
+PenTile BallQuarter(int qx, int qy);
+
+// 16 x 16 arrow pointing right and up, so that its flips can be told apart.
+PenTile ArrowSprite();
+
+// 16 x 16 opaque pattern for the middle layer, kind 0-7: stripes, checks, frames and so on.
+PenTile SmallPattern(int kind);
+
+// 32 x 32 opaque pattern for the back layer, kind 0-3.
+PenTile LargePattern(int kind);
+
+}  // namespace testrom
