@@ -125,6 +125,8 @@ PRIVATE=(
   -o Dir::State::lists="$APT_DIR/lists"
   -o Dir::Cache="$APT_DIR/cache"
   -o Acquire::Languages=none
+  # The archive may be a dated snapshot: signatures are checked, freshness dates are not.
+  -o Acquire::Check-Valid-Until=false
 )
 
 # The archive this machine's own apt uses for its release, read from its configuration.
