@@ -232,7 +232,8 @@ TEST(TestRomSet, GraphicsRegionHoldsTheTilesWhereTheVideoLooks) {
         Bytes bytes;
     } rows[] = {
         {"sprite 0 (blank), row 0", 0, Bytes(8, 0xFF)},
-        {"layer 1 code 0x20 (blank), row 0", 0x800000 + 64 * 0x20, Bytes(8, 0xFF)},
+        {"layer 1 code 0x00 (blank), row 0", 0x800000, Bytes(8, 0xFF)},
+        {"layer 1 code 0x20 (space on black), row 0", 0x800000 + 64 * 0x20, Bytes(8, 0)},
         {"layer 2 code 0x100 (stripes), row 0", 0x800000 + 128 * 0x100, {0, 0xFF, 0, 0, 0, 0xFF, 0, 0}},
         {"layer 2 code 0x100 (stripes), row 4", 0x800000 + 128 * 0x100 + 32, {0xFF, 0, 0, 0, 0xFF, 0, 0, 0}},
         {"layer 3 code 0x50 (checks), row 0", 0x800000 + 512 * 0x50,

@@ -203,13 +203,23 @@ video_setup:
         bsr     draw_labels
         rts
 
-| Layer 1: every cell a blank (code 0x20, transparent).
+| Layer 1: blank (code 0) but for a dark panel (spaces) behind the text, rows 0-9, columns 1-30.
 fill_layer1:
         lea     MAP1,%a0
         move.w  #4095,%d0
-1:      move.w  #0x20,(%a0)+
+1:      move.w  #0,(%a0)+
         move.w  #0,(%a0)+
         dbra    %d0,1b
+        moveq   #0,%d0
+2:      moveq   #1,%d1
+3:      bsr     cell_address
+        move.w  #0x20,(%a1)
+        addq.w  #1,%d1
+        cmp.w   #31,%d1
+        bne.s   3b
+        addq.w  #1,%d0
+        cmp.w   #10,%d0
+        bne.s   2b
         rts
 
 | Layer 2: a band of striped and checked tiles on map rows 8-11, transparent elsewhere.
@@ -289,7 +299,8 @@ fill_rowscroll:
         bne.s   1b
         rts
 
-| Six pages of 32 palettes: pen 0 black, pen n of palette p the base colour (p + n) mod 16.
+| Six pages of 32 palettes: pen 0 black, pen n of palette p the base colour (p + n) mod 16,
+| at brightness 4 in page 3.
 fill_palette:
         lea     PALETTE,%a0
         lea     base_colours,%a1
@@ -304,7 +315,14 @@ fill_palette:
         add.w   %d2,%d1
         and.w   #15,%d1
         add.w   %d1,%d1
-        move.w  (%a1,%d1.w),(%a0)+
+        move.w  (%a1,%d1.w),%d1
+        cmp.w   #0x600,%d0
+        blt.s   4f
+        cmp.w   #0x800,%d0
+        bge.s   4f
+        and.w   #0x0FFF,%d1             | layer 3's page dimmed: a calm background
+        or.w    #0x4000,%d1
+4:      move.w  %d1,(%a0)+
 3:      addq.w  #1,%d0
         cmp.w   #3072,%d0
         bne.s   1b

@@ -48,15 +48,9 @@ int SquaredDistance2(int x, int y, int cx2, int cy2) {
 }  // namespace
 
 PenTile TextGlyph(char c) {
-    PenTile tile(8);
-    const char* const* rows = Glyph5x7(c);
-    if (rows == nullptr) return tile;
-    DrawGlyph(tile, rows, 1, 0, 1, 1);
-    for (int y = 6; y >= 0; --y) {
-        for (int x = 5; x >= 1; --x) {
-            if (tile.at(x, y) == 1 && tile.at(x + 1, y + 1) == PenTile::kClear) tile.at(x + 1, y + 1) = 0;
-        }
-    }
+    if (c < 0x20 || c > 0x5F) return PenTile(8);
+    PenTile tile(8, 0);
+    if (const char* const* rows = Glyph5x7(c)) DrawGlyph(tile, rows, 1, 0, 1, 1);
     return tile;
 }
 

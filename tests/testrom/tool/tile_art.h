@@ -5,7 +5,8 @@ namespace testrom {
 
 // The pictures the test program shows, drawn as pen tiles.
 
-// 8 x 8 text character (digits, capitals, blank for anything else): pen 1 with a pen 0 shadow.
+// 8 x 8 text character: codes 0x20-0x5F on pen 0 (digits and capitals drawn in pen 1, the rest
+// plain pen 0), any other code blank.
 PenTile TextGlyph(char c);
 
 // 16 x 16 sprite of a hex digit 0-15: pen 1 outlined in pen 0.

@@ -1,0 +1,149 @@
+// Runs the test program set on the board (68000 and Z80 interpreted) and reads back what the
+// program keeps in work RAM (the table in tests/testrom/README.md), its picture and its sound.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "board/machine.h"
+#include "board/romset/load_rom_set.h"
+#include "board/romset/rom_set_description.h"
+
+namespace {
+
+using korvex::Machine;
+
+const std::string kDir = VTRL_TESTROM_DIR;
+
+// Work RAM, as listed in the README.
+enum : uint32_t {
+    kFrameCount = 0xFF0000, kRasterCount = 0xFF0004, kOtherCount = 0xFF000C, kLoopCount = 0xFF0010,
+    kBootMark = 0xFF0014, kInput0 = 0xFF0018, kPlayerX = 0xFF0020, kPlayerY = 0xFF0022,
+    kEeBefore = 0xFF0024, kEeWritten = 0xFF0026, kEeReadback = 0xFF0028, kEeStatus = 0xFF002A,
+    kSoundSent = 0xFF002C, kSoundBusy = 0xFF0030, kZ80Ticks = 0xFF0034, kZ80Taken = 0xFF0036,
+    kZ80BankId = 0xFF0037, kProduct = 0xFF0038,
+};
+
+// The test set as its own description names it, whatever set table the game is built with.
+const korvex::RomSet& TestSet() {
+    static korvex::RomSet set = [] {
+        std::map<std::string, std::string> lists;
+        std::ifstream in(kDir + "/vtrl_set.txt");
+        std::string key, rest;
+        while (in >> key && std::getline(in, rest)) lists[key] = rest;
+        korvex::RomSetDescription description(lists["program"], lists["graphics"], lists["sound"],
+                                              lists["samples"], "vtrl", "vtrl");
+        korvex::RomSet loaded;
+        std::string error;
+        EXPECT_TRUE(korvex::LoadRomSet(kDir + "/vtrl.zip", description, loaded, error)) << error;
+        return loaded;
+    }();
+    return set;
+}
+
+class TestProgramOnBoard : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(TestSet().program.empty());
+        board = std::make_unique<Machine>(TestSet());
+    }
+
+    void Run(int frames, uint16_t p1_bits = 0) {
+        board->p1_bits = p1_bits;
+        for (int i = 0; i < frames; ++i) board->RunFrame();
+    }
+
+    uint32_t Byte(uint32_t address) const { return board->work_ram[address & 0xFFFF]; }
+    uint32_t Word(uint32_t address) const { return Byte(address) << 8 | Byte(address + 1); }
+    uint32_t Long(uint32_t address) const { return Word(address) << 16 | Word(address + 2); }
+
+    std::unique_ptr<Machine> board;
+};
+
+TEST_F(TestProgramOnBoard, BootsAndKeepsItsCounts) {
+    Run(200);
+    const struct {
+        const char* what;
+        uint32_t value, expected;
+    } checks[] = {
+        {"boot mark", Long(kBootMark), 0x5654524C},  {"other exceptions", Long(kOtherCount), 0},
+        {"multiplier", Long(kProduct), 0x06260060},  {"EEPROM status", Word(kEeStatus), 1},
+        {"Z80 bank marker", Byte(kZ80BankId), 2},     {"mailbox busy", Long(kSoundBusy), 0},
+    };
+    for (const auto& check : checks) EXPECT_EQ(check.value, check.expected) << check.what;
+
+    uint32_t frames = Long(kFrameCount);
+    EXPECT_GT(frames, 150u);
+    EXPECT_LE(frames, 200u);
+    EXPECT_NEAR(Long(kLoopCount), frames, 1);
+    EXPECT_NEAR(Long(kRasterCount), frames, 1);
+    EXPECT_GE(Long(kSoundSent), 2u);
+    EXPECT_EQ(Byte(kZ80Taken), Long(kSoundSent) & 0xFF);
+    EXPECT_NEAR(Word(kZ80Ticks), frames * 4.19, 50);  // 250 Hz ticks, 16.768 ms frames
+}
+
+TEST_F(TestProgramOnBoard, KeepsItsEepromWordAcrossResets) {
+    const struct {
+        uint16_t before, written;
+    } boots[] = {{0xFFFF, 0x0000}, {0x0000, 0x0001}, {0x0001, 0x0002}};
+    for (const auto& boot : boots) {
+        board->Reset();
+        Run(60);
+        EXPECT_EQ(Word(kEeBefore), boot.before);
+        EXPECT_EQ(Word(kEeWritten), boot.written);
+        EXPECT_EQ(Word(kEeReadback), boot.written);
+        EXPECT_EQ(board->eeprom.words[0], boot.written);
+    }
+    EXPECT_TRUE(board->eeprom.dirty);
+}
+
+TEST_F(TestProgramOnBoard, SteersTheMarkerWithPlayerOnesDirections) {
+    const struct {
+        uint16_t bits;
+        int dx, dy;
+    } moves[] = {{0x001, 10, 0}, {0x002, -10, 0}, {0x004, 0, 10}, {0x008, 0, -10}, {0x010, 0, 0}};
+    Run(60);
+    for (const auto& move : moves) {
+        int x = static_cast<int>(Word(kPlayerX)), y = static_cast<int>(Word(kPlayerY));
+        Run(10, move.bits);
+        EXPECT_EQ(Word(kInput0), 0xFFFFu & ~move.bits) << move.bits;
+        EXPECT_EQ(static_cast<int>(Word(kPlayerX)) - x, move.dx) << move.bits;
+        EXPECT_EQ(static_cast<int>(Word(kPlayerY)) - y, move.dy) << move.bits;
+    }
+}
+
+// The first command plays a tone panned fully left; nothing else sounds before the next one.
+TEST_F(TestProgramOnBoard, FirstSoundCommandPlaysATonePannedLeft) {
+    size_t left = 0, right = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        board->samples.clear();
+        board->RunFrame();
+        for (size_t i = 0; i + 1 < board->samples.size(); i += 2) {
+            left += board->samples[i] != 0;
+            right += board->samples[i + 1] != 0;
+        }
+    }
+    EXPECT_EQ(Long(kSoundSent), 1u);
+    EXPECT_GT(left, 1000u);
+    EXPECT_EQ(right, 0u);
+}
+
+TEST_F(TestProgramOnBoard, DrawsItsTextPanel) {
+    Run(30);
+    const struct {
+        int x, y;
+        uint32_t colour;
+    } pixels[] = {
+        {8, 0, 0x000000},     // panel: pen 0 of the text palette
+        {17, 8, 0xFFFFFF},    // top left of the title's "V": palette 5, pen 1
+        {19, 8, 0x000000},    // the gap inside the "V"
+    };
+    for (const auto& p : pixels) {
+        EXPECT_EQ(board->picture[static_cast<size_t>(p.y * board->line_pitch + p.x)], p.colour) << p.x << "," << p.y;
+    }
+}
+
+}  // namespace
