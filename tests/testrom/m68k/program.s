@@ -75,14 +75,12 @@
         .endr
 
         .globl  start
+| Start-up work is cut into pieces shorter than a frame, with a stopped wait for the next
+| vertical blank between them (boot_wait): every way of running the program then stops at
+| the same places, and the picture stays blank until the scene is complete. Work RAM needs
+| no clearing: the board clears it at reset.
 start:
         move.w  #0x2700,%sr
-        lea     0xFF0000,%a0            | clear work RAM (nothing is on the stack yet)
-        move.w  #0x3FFF,%d0
-        moveq   #0,%d1
-1:      move.l  %d1,(%a0)+
-        dbra    %d0,1b
-
         move.w  #184,PLAYER_X
         move.w  #120,PLAYER_Y
         bsr     check_multiplier
@@ -93,7 +91,10 @@ start:
         move.l  #BOOT_MAGIC,BOOT_MARK
         move.w  #0x2000,%sr
 
+| Waits with STOP, so the interrupts arrive while the processor is stopped: every way
+| of running the program then takes them at the same instruction.
 main_loop:
+        stop    #0x2000
         tst.b   VBLANK_FLAG
         beq.s   main_loop
         move.b  #0,VBLANK_FLAG
@@ -108,7 +109,11 @@ main_loop:
 | ---------------------------------------------------------------- interrupts
 
 vblank_handler:
-        movem.l %d0-%d1,-(%sp)
+        cmp.l   #BOOT_MAGIC,BOOT_MARK
+        beq.s   1f
+        move.b  #0xFF,VBLANK_FLAG       | still starting up
+        rte
+1:      movem.l %d0-%d1,-(%sp)
         bsr     vblank_work
         movem.l (%sp)+,%d0-%d1
         rte
@@ -187,21 +192,43 @@ video_setup:
         move.w  %d1,VA+22
         move.w  #0,VA+32                | row-scroll start
         move.w  #0x000D,VA+34           | row scroll on layer 2; layers 2 and 3 shown
-        move.w  #0x06CE,VB+38           | order 3, 2, 1 (front), sprites; layers 1-3 on
         move.w  #0x1110,OUTPUTS+4       | layer priorities 1: sprites of priority 7 in front
         move.w  #0,OUTPUTS+8            | sprite offsets
         move.w  #0,OUTPUTS+10
-        bsr     fill_layer1
-        bsr     fill_layer2
-        bsr     fill_layer3
-        bsr     fill_rowscroll
-        bsr     fill_palette
-        move.w  #0x003F,VB+48           | all six palette pages
-        move.w  #0x9140,VA+10           | palette base: builds the palette
         move.w  #0,OBJ                  | empty sprite list until the first frame
         move.w  #0x8000,OBJ+2
+        bsr     fill_layer1
+        bsr     boot_wait
+        bsr     fill_layer2
+        bsr     boot_wait
+        bsr     fill_layer3
+        bsr     boot_wait
+        bsr     fill_rowscroll
+        bsr     fill_palette
+        bsr     boot_wait
         bsr     draw_labels
+        bsr     boot_wait
+        move.w  #0x003F,VB+48           | all six palette pages
+        move.w  #0x9140,VA+10           | palette base: builds the palette
+        move.w  #0x06CE,VB+38           | order 3, 2, 1 (front), sprites; layers 1-3 on
         rts
+
+| Waits, stopped, for the next vertical blank (start-up only: the handler just flags it).
+boot_wait:
+1:      stop    #0x2000
+        tst.b   VBLANK_FLAG
+        beq.s   1b
+        move.b  #0,VBLANK_FLAG
+        rts
+
+| Every 1024 cells of a long fill (d0 counting up), a wait for the next vertical blank.
+        .macro  fill_pause
+        move.w  %d0,%d7
+        and.w   #1023,%d7
+        bne.s   9f
+        bsr     boot_wait
+9:
+        .endm
 
 | Layer 1: blank (code 0) but for a dark panel (spaces) behind the text, rows 0-9, columns 1-30.
 fill_layer1:
@@ -251,6 +278,7 @@ fill_layer2:
 2:      move.w  #0x10F,(%a0)+
         move.w  #0,(%a0)+
 3:      addq.w  #1,%d0
+        fill_pause
         cmp.w   #4096,%d0
         bne.s   1b
         rts
@@ -278,6 +306,7 @@ fill_layer3:
         addq.w  #8,%d1
         move.w  %d1,(%a0)+
         addq.w  #1,%d0
+        fill_pause
         cmp.w   #4096,%d0
         bne.s   1b
         rts
@@ -324,6 +353,7 @@ fill_palette:
         or.w    #0x4000,%d1
 4:      move.w  %d1,(%a0)+
 3:      addq.w  #1,%d0
+        fill_pause
         cmp.w   #3072,%d0
         bne.s   1b
         move.w  #0xF224,PALETTE+0x17FE  | entry 0xBFF: the background

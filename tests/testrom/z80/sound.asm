@@ -31,13 +31,25 @@ TONE_LENGTH:    equ 0x1000          ; samples in one loop of a tone
         jp start
 
         ds 0x38 - $, 0xFF               ; org only moves the address, so pad to the vector
+; All the work happens on the timer tick; between ticks the processor halts, so what it
+; does depends only on the sound clock, never on where the 68000 stands within a line.
 timer:
         push af
+        push bc
+        push de
         push hl
+        push ix
         ld hl, (TICKS)
         inc hl
         ld (TICKS), hl
+        call report
+        ld a, (CMD_TAKEN)
+        inc a
+        call nz, take_command
+        pop ix
         pop hl
+        pop de
+        pop bc
         pop af
         ei
         reti
@@ -56,17 +68,18 @@ start:
         ei
 
 main:
+        halt
+        jr main
+
+; Status for the 68000: ticks, commands taken, bank marker.
+report:
         ld hl, (TICKS)
         ld (STATUS), hl
         ld a, (TAKEN)
         ld (STATUS + 2), a
         ld a, (BANK_ID)
         ld (STATUS + 3), a
-        ld a, (CMD_TAKEN)
-        inc a
-        jr z, main
-        call take_command
-        jr main
+        ret
 
 ; Copies the command into the ring, marks it taken and runs it.
 take_command:
