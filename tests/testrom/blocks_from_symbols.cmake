@@ -1,7 +1,8 @@
 # Writes block tables for the test program from its code labels: one block per label,
 # running to the next label. Routines are stand-ins that must never run, so the tables
 # serve the blocks mode (which uses only where blocks start and what they cover).
-# cmake -DNM=... -DELF=... -DBIN=... -DOUT=... -P blocks_from_symbols.cmake
+# Also writes the labels' addresses as constants, for tests that call the program's routines.
+# cmake -DNM=... -DELF=... -DBIN=... -DOUT=... -DSYMBOLS=... -P blocks_from_symbols.cmake
 execute_process(COMMAND ${NM} -n --defined-only ${ELF} OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "${NM} failed on ${ELF}")
@@ -11,8 +12,10 @@ math(EXPR program_size "(${program_size} + 1) / 2 * 2")
 
 string(REPLACE "\n" ";" lines "${symbols}")
 set(starts)
+set(constants "")
 foreach(line ${lines})
-  if(line MATCHES "^([0-9a-fA-F]+) [tT] ")
+  if(line MATCHES "^([0-9a-fA-F]+) [tT] ([A-Za-z0-9_]+)$")
+    string(APPEND constants "inline constexpr uint32_t ${CMAKE_MATCH_2} = 0x${CMAKE_MATCH_1};\n")
     math(EXPR address "0x${CMAKE_MATCH_1}" OUTPUT_FORMAT DECIMAL)
     math(EXPR odd "${address} % 2")
     if(odd EQUAL 0 AND address LESS program_size)
@@ -61,3 +64,13 @@ const TableView<SoundBlockRange> SoundBlockRanges{nullptr, 0};
 ")
 file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
 file(REMOVE ${OUT}.tmp)
+
+file(WRITE ${SYMBOLS}.tmp "// Generated from the test program's labels; do not edit.
+#pragma once
+#include <cstdint>
+
+namespace testrom_symbols {
+${constants}}  // namespace testrom_symbols
+")
+file(COPY_FILE ${SYMBOLS}.tmp ${SYMBOLS} ONLY_IF_DIFFERENT)
+file(REMOVE ${SYMBOLS}.tmp)

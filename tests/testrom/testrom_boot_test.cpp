@@ -9,6 +9,9 @@
 #include <string>
 
 #include "board/machine.h"
+#include "board/png_writer.h"
+#include "common/png_reader.h"
+#include "testrom_symbols.h"
 #include "board/romset/load_rom_set.h"
 #include "board/romset/rom_set_description.h"
 
@@ -144,6 +147,37 @@ TEST_F(TestProgramOnBoard, DrawsItsTextPanel) {
     for (const auto& p : pixels) {
         EXPECT_EQ(board->picture[static_cast<size_t>(p.y * board->line_pitch + p.x)], p.colour) << p.x << "," << p.y;
     }
+}
+
+// The scene at frame 120 (all three layers, row scroll, sprites and the text panel),
+// pixel for pixel against the picture kept with the tests; the fresh one is written beside.
+TEST_F(TestProgramOnBoard, Frame120MatchesItsReferencePicture) {
+    Run(120);
+    const std::string fresh = ::testing::TempDir() + "testrom_frame120.png";
+    std::string message;
+    ASSERT_TRUE(korvex::WritePng(fresh, board->picture.data(), board->line_pitch, Machine::kPictureHeight,
+                                 board->line_pitch, message))
+        << message;
+    test_png::Png reference;
+    std::string error;
+    ASSERT_TRUE(test_png::ReadPng(std::string(VTRL_TEST_DATA) + "/testrom/frame120.png", reference, error)) << error;
+    ASSERT_EQ(reference.width, uint32_t(board->line_pitch));
+    ASSERT_EQ(reference.height, uint32_t(Machine::kPictureHeight));
+    size_t differing = 0;
+    for (size_t i = 0; i < reference.pixels.size(); ++i) differing += reference.pixels[i] != board->picture[i];
+    EXPECT_EQ(differing, 0u) << "see " << fresh;
+}
+
+// Native code calls one of the program's routines and gets control back.
+TEST_F(TestProgramOnBoard, RoutineCalledFromNativeCodeComesBack) {
+    Run(10);
+    korvex::M68K& cpu = board->m68k;
+    for (uint32_t a = kProduct; a < kProduct + 4; ++a) board->work_ram[a & 0xFFFF] = 0;
+    uint32_t sp = cpu.a[7];
+    korvex::CallGameRoutine(cpu, testrom_symbols::check_multiplier);
+    EXPECT_EQ(cpu.pc, 0xFEDCBAu);
+    EXPECT_EQ(cpu.a[7], sp);
+    EXPECT_EQ(Long(kProduct), 0x06260060u);
 }
 
 }  // namespace
