@@ -13,7 +13,7 @@ fi
 cmake --preset default
 cmake --build --preset default
 
-# ---- The main job: LEAD, update this part when the game program is built. ----
+# ---- The main job: the board harness on the test set, until the game program is built. ----
 # For now: the board test harness on our own test program set. With no arguments it
 # runs the set for 300 frames and writes the last picture; arguments go to the harness.
 harness=$(find build -path build/CMakeFiles -prune -o -type f -perm -u+x -name vtrl_harness -print -quit)
