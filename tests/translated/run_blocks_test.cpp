@@ -3,6 +3,7 @@
 
 #include "common/test_program.h"
 #include "translated/block_lookup.h"
+#include "translated/rewrite_registry.h"
 #include "translated/run_m68k.h"
 
 using namespace korvex;
@@ -79,4 +80,21 @@ TEST(RunModes, NativeModeInsideABlockInterpretsUpToTheNextBlockStart) {
     RunM68K(cpu, cpu.cycles + 1, kRunNative);
     EXPECT_EQ(cpu.pc, 0x408u);
     EXPECT_EQ(cpu.instruction_count, 2u);
+}
+
+// The first run checks every registry row against the translation; each case needs a
+// fresh process, so these death tests re-run the program.
+TEST(RunModesDeathTest, RegistryRowsInsideTranslatedCodeEndTheFirstRun) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto first_run_with_hook_at = [](uint32_t address, const char* name) {
+        AddHook(address, name, [](M68K&) { return false; });
+        TestBoard board{Program()};
+        RunM68K(board.cpu(), 10, kRunInterp);
+        std::exit(0);
+    };
+    EXPECT_EXIT(first_run_with_hook_at(0x408, "late"), testing::ExitedWithCode(1),
+                "the hook late at 000408 was added after the game's code was translated: translate it again\n");
+    EXPECT_EXIT(first_run_with_hook_at(0x404, "middle"), testing::ExitedWithCode(1),
+                "the hook middle is at 000404, which is not where a block starts\n");
+    EXPECT_EXIT(first_run_with_hook_at(0x430, "outside"), testing::ExitedWithCode(0), "");
 }
