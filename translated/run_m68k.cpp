@@ -1,6 +1,5 @@
 #include "translated/run_m68k.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 

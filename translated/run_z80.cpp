@@ -1,6 +1,5 @@
 #include "translated/run_z80.h"
 
-#include <algorithm>
 
 #include "sound/z80.h"
 #include "translated/block_lookup.h"

@@ -107,10 +107,7 @@ TEST(MachineState, FailedLoadsLeaveTheBoardAsItWas) {
 }
 
 TEST(MachineState, StateWithADriverDoesNotLoadIntoABoardWithout) {
-    static const char kVersion[] = "2.01b /KELT      1996  /APRIL";
-    RomSet with = TestProgram{}.Rom();
-    with.sound_program.assign(0x8000, 0);
-    std::copy(kVersion, kVersion + 29, with.sound_program.begin() + 22);
+    RomSet with = TestProgram{}.RomWithDriver();
     Machine driver_board(with);
     TestBoard plain{TestProgram{}};
     EXPECT_FALSE(Load(*plain.machine, Save(driver_board)));

@@ -51,7 +51,6 @@ TEST(Machine, ResetKeepsEepromInputsAndSpeedButRestartsTheClocks) {
 }
 
 TEST(Machine, SoundDriverIsBuiltOnlyForTheSoundProgramItKnows) {
-    static const char kVersion[] = "2.01b /KELT      1996  /APRIL";
     struct Case {
         size_t length;
         bool text;
@@ -60,7 +59,7 @@ TEST(Machine, SoundDriverIsBuiltOnlyForTheSoundProgramItKnows) {
     for (const Case& c : cases) {
         RomSet rom = TestProgram{}.Rom();
         rom.sound_program.assign(c.length, 0);
-        if (c.text) std::copy(kVersion, kVersion + 29, rom.sound_program.begin() + 22);
+        if (c.text) std::copy(kDriverVersionText, kDriverVersionText + 29, rom.sound_program.begin() + 22);
         Machine machine(rom);
         EXPECT_EQ(machine.sound_driver != nullptr, c.expected) << c.length << " " << c.text;
     }

@@ -6,20 +6,6 @@
 
 using namespace korvex;
 
-namespace {
-
-constexpr char kDriverVersion[] = "2.01b /KELT      1996  /APRIL";
-
-// A set whose sound program the sound driver knows, so the board builds one.
-RomSet DriverRom() {
-    RomSet rom = TestProgram{}.Rom();
-    rom.sound_program.assign(0x8000, 0);
-    std::copy(kDriverVersion, kDriverVersion + 29, rom.sound_program.begin() + 22);
-    return rom;
-}
-
-}  // namespace
-
 TEST(SoundSide, HeldInResetTheClockAndSamplesStillAdvance) {
     TestBoard board{TestProgram{}};
     Machine& m = *board.machine;
@@ -33,7 +19,7 @@ TEST(SoundSide, HeldInResetTheClockAndSamplesStillAdvance) {
 }
 
 TEST(SoundSide, TimerTicksWaitForTheSoundCpuAndRunTheDriverOneStepLater) {
-    RomSet rom = DriverRom();
+    RomSet rom = TestProgram{}.RomWithDriver();
     Machine m(rom);
     m.sound_mode = Machine::kSoundDriver;
     m.RunSound(32000);
@@ -50,7 +36,7 @@ TEST(SoundSide, TimerTicksWaitForTheSoundCpuAndRunTheDriverOneStepLater) {
 }
 
 TEST(SoundSide, QueuedDriverWritesGoOutAtSampleTimesSpacedByTheirDelays) {
-    RomSet rom = DriverRom();
+    RomSet rom = TestProgram{}.RomWithDriver();
     Machine m(rom);
     m.RunSound(1000);
     ASSERT_EQ(m.z80.cycles, 1000u);
@@ -71,7 +57,7 @@ TEST(SoundSide, QueuedDriverWritesGoOutAtSampleTimesSpacedByTheirDelays) {
 }
 
 TEST(SoundSide, ResetEmptiesTheChipWriteQueue) {
-    RomSet rom = DriverRom();
+    RomSet rom = TestProgram{}.RomWithDriver();
     Machine m(rom);
     m.RunSound(100000);
     m.QueueChipWrite(0x00, 0x1111, 100);
@@ -83,7 +69,7 @@ TEST(SoundSide, ResetEmptiesTheChipWriteQueue) {
 }
 
 TEST(SoundSide, CheckModeRecordsBothSidesInsteadOfQueueing) {
-    RomSet rom = DriverRom();
+    RomSet rom = TestProgram{}.RomWithDriver();
     Machine m(rom);
     m.sound_mode = Machine::kSoundCheck;
     m.QueueChipWrite(0x05, 0xABCD, 7);

@@ -1,5 +1,7 @@
 #include "common/test_program.h"
 
+#include <algorithm>
+
 TestProgram::TestProgram() {
     Long(0, kStack);
     Long(4, kStart);
@@ -24,6 +26,13 @@ korvex::RomSet TestProgram::Rom() const {
     korvex::RomSet rom;
     rom.program = bytes;
     rom.program_image = bytes;
+    return rom;
+}
+
+korvex::RomSet TestProgram::RomWithDriver() const {
+    korvex::RomSet rom = Rom();
+    rom.sound_program.assign(0x8000, 0);
+    std::copy(kDriverVersionText, kDriverVersionText + 29, rom.sound_program.begin() + 22);
     return rom;
 }
 

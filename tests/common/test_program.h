@@ -19,7 +19,13 @@ struct TestProgram {
     void Long(uint32_t address, uint32_t value);
     void Words(uint32_t address, std::initializer_list<uint16_t> words);
     korvex::RomSet Rom() const;
+    // The same set with a sound program the hand-written sound driver knows (its version text
+    // at offset 22), so a board built on it has a driver.
+    korvex::RomSet RomWithDriver() const;
 };
+
+// The sound program text the sound driver recognises.
+inline constexpr char kDriverVersionText[] = "2.01b /KELT      1996  /APRIL";
 
 // Keeps the set alive as long as the board.
 struct TestBoard {
