@@ -4,13 +4,14 @@
 #include <cstring>
 
 #include "board/romset/load_rom_set.h"
-#include "romset/support/temp_folder.h"
+#include "common/temp_folder.h"
 #include "romset/support/zip_writer.h"
 
 using korvex::LoadRomSet;
 using korvex::RomSet;
 using korvex::RomSetDescription;
 using namespace ziptest;
+using testfiles::TempFolder;
 
 namespace {
 

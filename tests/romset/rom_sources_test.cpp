@@ -4,13 +4,14 @@
 #include <filesystem>
 
 #include "board/romset/rom_sources.h"
-#include "romset/support/temp_folder.h"
+#include "common/temp_folder.h"
 #include "romset/support/zip_writer.h"
 
 using korvex::RomFile;
 using korvex::RomSources;
 using korvex::ZipArchive;
 using namespace ziptest;
+using testfiles::TempFolder;
 
 namespace {
 

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "board/romset/zip_archive.h"
-#include "romset/support/temp_folder.h"
+#include "common/temp_folder.h"
 #include "romset/support/zip_writer.h"
 
 using korvex::ZipArchive;
 using namespace ziptest;
+using testfiles::TempFolder;
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "board/romset/rom_sources.h"
-#include "romset/support/temp_folder.h"
+#include "common/temp_folder.h"
 #include "romset/support/zip_writer.h"
 
 // Sizes in a zip are outside input: this program records the largest allocation it makes.
@@ -26,6 +26,7 @@ void operator delete(void* p, size_t) noexcept { std::free(p); }
 using korvex::RomSources;
 using korvex::ZipArchive;
 using namespace ziptest;
+using testfiles::TempFolder;
 
 TEST(ZipLimits, CraftedSizesFailWithoutBeingAllocated) {
     const std::vector<uint8_t> data(4096, 0x11);

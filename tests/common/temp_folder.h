@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace ziptest {
+namespace testfiles {
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempFolder {
@@ -21,4 +21,4 @@ private:
     std::string path_;
 };
 
-}  // namespace ziptest
+}  // namespace testfiles

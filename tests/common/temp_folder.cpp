@@ -1,14 +1,14 @@
-#include "romset/support/temp_folder.h"
+#include "common/temp_folder.h"
 
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 
-namespace ziptest {
+namespace testfiles {
 
 TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vtrl-romset-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "vtrl-test-XXXXXX").string();
     path_ = mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
@@ -24,4 +24,4 @@ std::string TempFolder::Write(const std::string& relative, const std::vector<uin
     return full.string();
 }
 
-}  // namespace ziptest
+}  // namespace testfiles

@@ -1,0 +1,36 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace ornast {
+
+// A file's new contents written beside it and flushed to disk, not yet in its place.
+// Renaming it over the target is one step, so the target is always either whole and old
+// or whole and new. Destroying a pending file that was not committed removes it.
+class PendingFile {
+public:
+    PendingFile() = default;
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+    ~PendingFile();
+
+    // Writes contents to a new file in the target's folder (made when missing), with the
+    // target's permissions when it exists. False with a reason on failure.
+    bool write(const std::filesystem::path& target, std::string_view contents, std::string& message);
+
+    // Renames the written file over the target. False with a reason on failure.
+    bool commit(std::string& message);
+
+    const std::filesystem::path& temporary() const { return temporary_; }
+
+private:
+    std::filesystem::path target_;
+    std::filesystem::path temporary_;
+};
+
+// Replaces the file at target with contents through a pending file.
+bool write_file_atomically(const std::filesystem::path& target, std::string_view contents,
+                           std::string& message);
+
+}  // namespace ornast

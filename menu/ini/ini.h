@@ -1,0 +1,50 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ornast {
+
+// An ini file held as its raw lines, so a save writes back every comment, blank line,
+// unknown key and section untouched and in place. Every get and set scans the lines.
+class Ini {
+public:
+    explicit Ini(std::filesystem::path path) : path_(std::move(path)) {}
+
+    // Replaces the lines with the file's; a missing or unreadable file gives no lines.
+    void load();
+
+    // Writes the lines, each ended by LF, through a temporary file renamed over the old
+    // one, so a failed save leaves the old file whole. False with a reason on failure.
+    bool save(std::string* message = nullptr) const;
+
+    // The value of the first line with this key in this section; empty when none.
+    std::string get(std::string_view section, std::string_view key) const;
+
+    // Sets key=value in memory. A text holding a line feed or carriage return would add
+    // lines to the file: nothing changes and the result is false.
+    bool set(std::string_view section, std::string_view key, std::string_view value);
+
+    const std::filesystem::path& path() const { return path_; }
+    const std::vector<std::string>& lines() const { return lines_; }
+
+private:
+    std::filesystem::path path_;
+    std::vector<std::string> lines_;
+};
+
+// The text without leading and trailing blanks, tabs and CRs.
+std::string trim(std::string_view text);
+
+// True with the trimmed name between the brackets for a section header line.
+bool parse_section_line(std::string_view line, std::string& name);
+
+// True with the trimmed key and value for a key line; false for blank lines, comments
+// and lines without "=".
+bool parse_key_line(std::string_view line, std::string& key, std::string& value);
+
+// True for exactly "0", "off", "false" and "no".
+bool is_off(std::string_view text);
+
+}  // namespace ornast
