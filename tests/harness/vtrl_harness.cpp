@@ -2,19 +2,17 @@
 // binary), runs frames and prints one hash of the board's state per frame.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <zlib.h>
-
 #include "board/machine.h"
 #include "board/png_writer.h"
 #include "board/romset/game_set.h"
 #include "board/romset/load_rom_set.h"
+#include "board/state_hash.h"
 #include "board/state_stream.h"
 #include "translated/run_m68k.h"
 
@@ -88,47 +86,6 @@ bool LoadProgram(const Options& options, korvex::RomSet& rom, std::string& error
     return true;
 }
 
-uint32_t Crc(uint32_t crc, const void* data, size_t size) {
-    return uint32_t(crc32(crc, static_cast<const Bytef*>(data), uInt(size)));
-}
-
-// The runner's state hash: CRC-32 over the processors, memories, registers and picture,
-// or over the picture alone (for runs whose timing differs).
-uint32_t FrameHash(korvex::Machine& m, bool picture_only) {
-    uint32_t crc = 0;
-    if (!picture_only) {
-        korvex::M68K& cpu = m.m68k;
-        crc = Crc(crc, cpu.d, sizeof(cpu.d));
-        crc = Crc(crc, cpu.a, sizeof(cpu.a));
-        crc = Crc(crc, &cpu.pc, sizeof(cpu.pc));
-        uint16_t status = cpu.StatusRegister();
-        crc = Crc(crc, &status, sizeof(status));
-        crc = Crc(crc, &cpu.cycles, sizeof(cpu.cycles));
-        crc = Crc(crc, m.work_ram.data(), m.work_ram.size());
-        crc = Crc(crc, m.graphics_ram.data(), m.graphics_ram.size());
-        crc = Crc(crc, m.object_ram.data(), m.object_ram.size());
-        crc = Crc(crc, m.shared_ram, sizeof(m.shared_ram));
-        crc = Crc(crc, m.z80_ram, sizeof(m.z80_ram));
-        korvex::Z80& z = m.z80;
-        const uint8_t registers[16] = {z.b,  z.c,  z.d,  z.e,  z.h,  z.l,  z.spare,  z.a,
-                                       z.b2, z.c2, z.d2, z.e2, z.h2, z.l2, z.spare2, z.a2};
-        crc = Crc(crc, registers, sizeof(registers));
-        uint8_t record[14];
-        const uint16_t words[4] = {z.pc, z.sp, z.ix, z.iy};
-        uint32_t flags = z.f + uint32_t(z.f2) * 65536;
-        uint16_t refresh = z.r;
-        std::memcpy(record, words, 8);
-        std::memcpy(record + 8, &flags, 4);
-        std::memcpy(record + 12, &refresh, 2);
-        crc = Crc(crc, record, sizeof(record));
-        crc = Crc(crc, &z.cycles, sizeof(z.cycles));
-        crc = Crc(crc, m.video_regs_a, sizeof(m.video_regs_a));
-        crc = Crc(crc, m.video_regs_b, sizeof(m.video_regs_b));
-        crc = Crc(crc, m.output_regs, sizeof(m.output_regs));
-    }
-    return Crc(crc, m.picture.data(), size_t(m.line_pitch) * korvex::Machine::kPictureHeight * sizeof(uint32_t));
-}
-
 bool SerializeFile(korvex::Machine& m, const std::string& path, bool saving, std::string& error) {
     std::vector<uint8_t> bytes;
     if (!saving && !ReadFile(path, bytes)) {
@@ -173,7 +130,8 @@ int main(int argc, char** argv) {
         machine->RunFrame();
         machine->samples.clear();
         std::printf("%llu %08x\n", static_cast<unsigned long long>(machine->frame_count),
-                    FrameHash(*machine, options.hash_picture));
+                    korvex::StateHash(*machine, options.hash_picture ? korvex::HashScope::PictureOnly
+                                                                           : korvex::HashScope::Everything));
         if (!options.save_path.empty() && machine->frame_count == options.save_frame &&
             !SerializeFile(*machine, options.save_path, true, error)) {
             std::fprintf(stderr, "vtrl_harness: %s\n", error.c_str());

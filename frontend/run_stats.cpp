@@ -1,0 +1,30 @@
+#include "frontend/run_stats.h"
+
+#include <cstdio>
+
+#include "frontend/runner.h"
+
+namespace port {
+
+void PrintStats(Runner& runner, uint64_t elapsed_ns) {
+    korvex::Machine& m = *runner.machine;
+    const double seconds = double(elapsed_ns) / 1e9;
+    std::fprintf(stderr, "%llu frames in %.2f s: %.0f a second (cpu: %s)\n",
+                 static_cast<unsigned long long>(runner.frame_count), seconds, double(runner.frame_count) / seconds,
+                 runner.options.cpu.c_str());
+    if (runner.options.cpu == "native") {
+        std::fprintf(stderr, "sound driver: %llu instructions had no translation\n",
+                     static_cast<unsigned long long>(m.z80.instruction_count));
+        const double cycles = m.m68k.cycles != 0 ? double(m.m68k.cycles) : 1.0;
+        std::fprintf(stderr, "%llu instructions had no translation and ran in the interpreter (about %.3f%% of the run)\n",
+                     static_cast<unsigned long long>(m.m68k.instruction_count),
+                     double(m.m68k.instruction_count) * 100.0 * 12.0 / cycles);
+    }
+    if (m.sound_mode == korvex::Machine::kSoundCheck) {
+        std::fprintf(stderr, "%llu writes to the sound chip the same from the driver and the Z80\n",
+                     static_cast<unsigned long long>(m.compared_chip_writes));
+        m.SoundGapsReport();
+    }
+}
+
+}  // namespace port

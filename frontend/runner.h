@@ -1,0 +1,71 @@
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/machine.h"
+#include "board/romset/rom_set.h"
+#include "frontend/options.h"
+#include "frontend/work_ram_trace.h"
+#include "menu/menu.h"
+
+namespace port {
+
+// The game program's one run: opens the game, runs it tick by tick and frame by frame,
+// carries out key commands and menu actions, and writes the outputs the options ask for.
+class Runner {
+public:
+    Runner() = default;
+    ~Runner();
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
+
+    // Loads and checks the set, builds the board and applies the options; false with a message.
+    bool Open(std::string& message);
+    // One screen tick: the --keys entries due now, then a frame unless stopped or slowed.
+    bool Tick();
+    void KeyCommand(char letter, int number);
+    void MenuAction(int code);
+    // Stopped with no frame step pending and no --keys entry left that could start it again.
+    bool Idle() const;
+    uint32_t StateHash() const;
+    // The picture as the screen shows it: picture width x 224 pixels.
+    void Picture(std::vector<uint32_t>& out) const;
+    // The end-of-run work: hash log closed, entries files merged.
+    void Finish();
+
+    Options options;
+    korvex::RomSet rom;
+    std::unique_ptr<korvex::Machine> machine;
+    uint64_t frame_count = 0;
+    uint16_t current_words[2] = {};  // player 1, player 2: pressed bits for the next frame
+    uint8_t service_input = 0;
+    uint8_t test_switch_held = 0;
+    std::FILE* hash_log = nullptr;
+    Menu menu;
+    uint64_t tick_count = 0;
+    uint8_t stopped = 0;
+    int32_t frame_steps = 0;
+    int32_t coin_pulse = 0;
+    int32_t start2_pulse = 0;
+    int32_t test_pulse = 0;
+    uint8_t quit = 0;
+
+private:
+    bool ChooseCpu(std::string& message);
+    bool ChooseSound(std::string& message);
+    void LoadEeprom();
+    void RunKeyEntry(char letter, const std::string& argument);
+    void Frame();
+    void WriteInputs(uint64_t frame, uint16_t words[2]);
+    void FrameOutputs();
+    void Screenshot();
+    void RunAhead();
+
+    WorkRamTrace trace_;
+    std::vector<uint8_t> run_ahead_state_;
+};
+
+}  // namespace port
