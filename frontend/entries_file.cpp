@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <set>
+
+#include "menu/ini/atomic_file.h"
 
 namespace port {
 
@@ -10,17 +13,15 @@ namespace {
 
 constexpr char kHeader[] = "# Places the game's code was seen to reach in ways the translator cannot follow\n";
 
-// Reads the file's addresses, when it opens: lines of up to 63 characters at a time,
-// lines beginning "#" and empty lines skipped.
+// Reads the file's addresses, when it opens: one hexadecimal address a line; lines
+// beginning "#" and empty lines carry none.
 void ReadEntries(const std::string& path, std::set<uint32_t>& entries) {
-    std::FILE* file = std::fopen(path.c_str(), "r");
-    if (file == nullptr) return;
-    char line[64];
-    while (std::fgets(line, sizeof(line), file) != nullptr) {
-        if (line[0] == '#' || line[0] == '\n' || line[0] == '\r' || line[0] == '\0') continue;
-        entries.insert(uint32_t(std::strtoul(line, nullptr, 16)));
+    std::ifstream file(path);
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.empty() || line[0] == '#' || line[0] == '\r') continue;
+        entries.insert(uint32_t(std::strtoul(line.c_str(), nullptr, 16)));
     }
-    std::fclose(file);
 }
 
 }  // namespace
@@ -32,11 +33,14 @@ void MergeEntriesFile(const std::string& path, const std::vector<uint32_t>& reco
     entries.insert(recorded.begin(), recorded.end());
     const size_t added = entries.size() - before;
     if (before != 0 && added == 0) return;
-    if (std::FILE* file = std::fopen(path.c_str(), "w")) {
-        std::fputs(kHeader, file);
-        for (uint32_t address : entries) std::fprintf(file, "%0*X\n", digits, address);
-        std::fclose(file);
+    std::string text = kHeader;
+    char line[16];
+    for (uint32_t address : entries) {
+        std::snprintf(line, sizeof(line), "%0*X\n", digits, address);
+        text += line;
     }
+    std::string ignored;  // the count line below is all that is said either way
+    ornast::write_file_atomically(path, text, ignored);
     std::fprintf(stderr, "entries: %zu new (%zu in %s)\n", added, entries.size(), path.c_str());
 }
 

@@ -3,6 +3,7 @@
 #include "board/romset/load_rom_set.h"
 #include "frontend/read_whole_file.h"
 #include "frontend/runner.h"
+#include "menu/feature_listing.h"
 #include "menu/feature_values.h"
 #include "menu/play_aid_state.h"
 #include "translated/block_lookup.h"

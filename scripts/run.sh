@@ -13,15 +13,12 @@ fi
 cmake --preset default
 cmake --build --preset default
 
-# ---- The main job: the board harness on the test set, until the game program is built. ----
-# For now: the board test harness on our own test program set. With no arguments it
-# runs the set for 300 frames and writes the last picture; arguments go to the harness.
-harness=$(find build -path build/CMakeFiles -prune -o -type f -perm -u+x -name vtrl_harness -print -quit)
-if [[ -n $harness ]]; then
-  (($#)) && exec "$harness" "$@"
-  echo "run: $harness, 300 frames of build/tests/testrom/vtrl.zip (frame and state hash):"
-  "$harness" --rom build/tests/testrom/vtrl.zip --frames 300 --png build/vtrl_harness.png | tail -n 3
-  echo "run: last picture in build/vtrl_harness.png"
-  exit 0
-fi
-echo "run: the game program is not built yet; nothing to run (scripts/test.sh runs the tests)."
+# ---- The main job: the game program vtrl_app on our own test program set. ----
+# The windowed run is still to come, so vtrl_app runs headless: 300 frames of the test set,
+# the speed at the end and the picture of frame 300 written. Arguments go to vtrl_app instead.
+app=build/frontend/vtrl_app
+set=build/tests/testrom/vtrl.zip
+(($#)) && exec "$app" "$@"
+echo "run: $app, headless (no window yet), 300 frames of $set"
+"$app" --headless --rom "$set" --frames 300 --stats --shot-every 300:build/vtrl_app_
+echo "run: picture of frame 300 in build/vtrl_app_000300.png"

@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace apptest {
+
+struct ProcessResult {
+    int exit_code = -1;  // -1 when it did not end by itself
+    std::string out;
+    std::string err;
+};
+
+// How to run a program: its arguments (not the program), the folder to run in (the
+// test's own when empty), variables to set (NAME=VALUE) and to remove (NAME).
+struct Launch {
+    std::vector<std::string> arguments;
+    std::string folder;
+    std::vector<std::string> set_env;
+    std::vector<std::string> unset_env;
+};
+
+// Runs the program under `timeout`, waits for it and returns its exit code and output.
+ProcessResult Run(const std::string& program, const Launch& launch);
+ProcessResult Run(const std::string& program, const std::vector<std::string>& arguments);
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& bytes);
+
+}  // namespace apptest
