@@ -61,6 +61,10 @@ PendingFile::~PendingFile() {
 
 bool PendingFile::write(const fs::path& target, std::string_view contents, std::string& message) {
     target_ = FinalTarget(target);
+    if (!target_.has_filename()) {
+        message = "cannot write " + target_.string() + ": no file name";
+        return false;
+    }
     std::error_code ignored;
     if (target_.has_parent_path()) fs::create_directories(target_.parent_path(), ignored);
 

@@ -295,6 +295,11 @@ TEST_F(IniFile, FailedSaveSaysSoAndLeavesNoTemporaryFile) {
     EXPECT_FALSE(blocked.save(&message));
     EXPECT_FALSE(message.empty());
     EXPECT_EQ(ReadText(Path("plain")), "x");
+
+    // No file name at all.
+    Ini nameless("");
+    nameless.set("a", "k", "v");
+    EXPECT_FALSE(nameless.save());
 }
 
 TEST_F(IniFile, SaveKeepsTheFilesPermissionsAndLinks) {

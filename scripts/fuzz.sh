@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
-# Builds the zip reader's libFuzzer target with clang (AddressSanitizer on) in its own
-# build folder and runs it for a bounded time, starting from the checked-in seeds.
-# Usage: scripts/fuzz-zip.sh [seconds, default 60] [extra libFuzzer options...]
+# Builds one libFuzzer target with clang (AddressSanitizer on) in its own build folder and
+# runs it for a bounded time, starting from its checked-in seeds.
+# Usage: scripts/fuzz.sh zip|ini [seconds, default 60] [extra libFuzzer options...]
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
+name="${1:-}"
+case "$name" in
+  zip | ini) ;;
+  *)
+    echo "usage: scripts/fuzz.sh zip|ini [seconds] [libFuzzer options...]" >&2
+    exit 2
+    ;;
+esac
+shift
 seconds="${1:-60}"
 shift || true
 build="${VTRL_FUZZ_BUILD:-$root/build-fuzz}"
-work="$build/zip-fuzz-corpus"
+work="$build/$name-fuzz-corpus"
 
 if ! command -v clang++ >/dev/null; then
   echo "clang++ is needed: apt-get install -y clang libclang-rt-14-dev" >&2
@@ -18,11 +27,11 @@ fi
 cmake -S "$root" -B "$build" -G Ninja -DVTRL_BUILD_APPS=OFF -DVTRL_FUZZ=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer" >/dev/null
-cmake --build "$build" -j3 --target zip_fuzz
+cmake --build "$build" -j3 --target "${name}_fuzz"
 
 # New inputs go to a scratch folder; the checked-in seeds are only read.
 mkdir -p "$work"
 cd "$build"
 ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" \
-  ./tests/fuzz/zip_fuzz -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=512 \
-  -timeout=10 -print_final_stats=1 "$@" "$work" "$root/tests/fuzz/corpus"
+  "./tests/fuzz/${name}_fuzz" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=512 \
+  -timeout=10 -print_final_stats=1 "$@" "$work" "$root/tests/fuzz/${name}_corpus"
