@@ -276,4 +276,20 @@ TEST(AppHeadless, RecordedEntriesGoToBothFiles) {
     EXPECT_EQ(ReadFile(entries + ".z80").substr(0, header.size()), header);
 }
 
+TEST(AppListing, ListFeaturesPrintsTheListingAndEndsAtOnce) {
+    const std::string golden = ReadFile(VTRL_TEST_DATA "/features/list_features.txt");
+    ASSERT_FALSE(golden.empty());
+    const std::vector<std::string> cases[] = {
+        {"--list-features"},
+        {"--list-features", "--rom", "/nonexistent", "--nope"},
+        {"--headless", "--features", "run_ahead=2", "--list-features", "extra"},
+    };
+    for (const auto& arguments : cases) {
+        const ProcessResult result = RunApp(kApp, arguments);
+        EXPECT_EQ(result.exit_code, 0) << testing::PrintToString(arguments);
+        EXPECT_EQ(result.out, golden) << testing::PrintToString(arguments);
+        EXPECT_EQ(result.err, "") << testing::PrintToString(arguments);
+    }
+}
+
 }  // namespace
