@@ -57,7 +57,7 @@ void AudioDump::Write(const std::string& path) const {
     const uint32_t data_bytes = uint32_t(samples_.size() * sizeof(int16_t));
     const std::array<uint8_t, 44> header = WavHeader(data_bytes);
     std::fwrite(header.data(), 1, header.size(), file);
-    std::fwrite(samples_.data(), sizeof(int16_t), samples_.size(), file);  // the host is little-endian
+    if (!samples_.empty()) std::fwrite(samples_.data(), sizeof(int16_t), samples_.size(), file);  // host: little-endian
     std::fclose(file);
 }
 
