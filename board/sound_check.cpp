@@ -37,6 +37,7 @@ void Machine::ReportSoundDifference(size_t i) {
     std::fprintf(stderr, "\n");
     uint8_t reg = z80_writes[i].reg;
     unsigned voice = reg < 0x80 ? reg >> 3 : reg & 0x0F;
+    if (sound_driver) sound_driver->DumpState(voice);
     std::fprintf(stderr, "  Z80 %s %u:", "effect", voice);
     PrintBytes(z80_ram + 0x200 + 104 * voice, 104);
     std::fprintf(stderr, "  Z80 %s %u:", "music", voice);

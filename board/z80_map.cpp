@@ -59,7 +59,7 @@ void Machine::WriteZ80Ram(uint16_t address, uint8_t value) {
             last_z80_event_time = z80.cycles;
             sound_driver->FollowZ80(address == 0xF002 ? 2 : 3);
         } else if (address == 0xF008) {
-            sound_driver->stereo = value;
+            sound_driver->state.stereo = value;
         } else if (address == 0xF016) {
             last_z80_event_time = z80.cycles;
             sound_driver->FollowZ80(1);

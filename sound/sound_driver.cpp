@@ -1,5 +1,6 @@
 #include "sound/sound_driver.h"
 
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -12,6 +13,9 @@ constexpr char kVersionText[] = "2.01b /KELT      1996  /APRIL";
 constexpr size_t kVersionOffset = 22;
 constexpr size_t kVersionLength = sizeof(kVersionText) - 1;
 static_assert(kVersionLength == 29);
+
+constexpr size_t kReadyMark = 0xFFF;   // shared RAM: 0x77 from reset, 0xFF once the 68000 program is ready
+constexpr uint32_t kWriteSpacing = 100;  // Z80 cycles between two chip writes of one operation
 }  // namespace
 
 bool SoundDriver::Recognizes(const uint8_t* program, size_t length) {
@@ -24,23 +28,33 @@ SoundDriver::SoundDriver(const uint8_t* program, size_t length, uint8_t* shared_
     Reset();
 }
 
-// The driver's sequencer is still to come: for now it keeps its state block and start-up count.
+// Starts over as the Z80 program does when the 68000 lets it run again; the estimate and
+// the follow flag belong to the board's run, not to the program's state.
 void SoundDriver::Reset() {
-    std::memset(state_, 0, sizeof(state_));
-    state_[0] = 2;  // start countdown
-    cycle_accumulator_ = 0;
-    if (!follow) shared_ram_[0xFFF] = 0x77;
+    state = SoundDriverState{};
+    state.start_countdown = 2;
+    if (!follow) shared_ram_[kReadyMark] = 0x77;
 }
 
-void SoundDriver::Tick() {}
-
-void SoundDriver::NoteZ80Command() {}
-
-void SoundDriver::FollowZ80(int kind) { (void)kind; }
-
+// The state block travels whole; a short chunk leaves it as it was.
 void SoundDriver::Serialize(StateStream& stream) {
     stream.Tag(MakeTag('S', 'D', 'R', 'V'));
-    stream.Bytes(state_, sizeof(state_));
+    uint8_t block[kStateBlockSize];
+    if (stream.Saving()) {
+        state.Encode(block);
+        stream.Bytes(block, sizeof(block));
+        return;
+    }
+    size_t before = stream.Position();
+    stream.Bytes(block, sizeof(block));
+    if (stream.Position() == before + sizeof(block)) state.Decode(block);
 }
+
+void SoundDriver::WriteChip(uint8_t reg, uint16_t value) {
+    writer_(reg, value, cycle_accumulator + kWriteSpacing);
+    cycle_accumulator = 0;
+}
+
+void SoundDriver::AddBitCost(uint16_t x) { cycle_accumulator += 17 * uint32_t(std::popcount(x)); }
 
 }  // namespace korvex
