@@ -90,6 +90,23 @@ TEST(SoundSide, CheckModeRecordsBothSidesInsteadOfQueueing) {
     EXPECT_TRUE(m.z80_writes.empty());
 }
 
+// The report around the first difference shows the driver's state of the voice the Z80 wrote.
+TEST(SoundSide, CheckReportDumpsTheDriverBesideTheZ80) {
+    RomSet rom = TestProgram{}.RomWithDriver();
+    Machine m(rom);
+    m.sound_mode = Machine::kSoundCheck;
+    m.sound_driver->state.effect[5].state = 0xFF;
+    m.sound_driver->state.music[5].place = 0x5123;
+    m.z80_writes.push_back(ChipWrite{0x2E, 0x1000, 0x0123, 40});
+    m.driver_writes.push_back(ChipWrite{0x2E, 0x0FFF, 0, 140});
+    EXPECT_EXIT(m.CompareSoundWrites(), testing::ExitedWithCode(3),
+                "  driver: >2E=0FFF\n"
+                "  driver ADPCM 0: [^\n]*\n  driver ADPCM 1: [^\n]*\n  driver ADPCM 2: [^\n]*\n"
+                "  driver effect 5: state FF [^\n]*\n"
+                "  driver music 5: state 00 [^\n]* place 005123 [^\n]*\n"
+                "  Z80 effect 5:");
+}
+
 TEST(SoundSide, Z80MapBankWindowAndPorts) {
     RomSet rom = TestProgram{}.Rom();
     rom.sound_program.resize(0x40000);

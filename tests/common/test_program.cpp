@@ -1,7 +1,5 @@
 #include "common/test_program.h"
 
-#include <algorithm>
-
 TestProgram::TestProgram() {
     Long(0, kStack);
     Long(4, kStart);
@@ -29,10 +27,9 @@ korvex::RomSet TestProgram::Rom() const {
     return rom;
 }
 
-korvex::RomSet TestProgram::RomWithDriver() const {
+korvex::RomSet TestProgram::RomWithDriver(const SoundProgramFixture& sound) const {
     korvex::RomSet rom = Rom();
-    rom.sound_program.assign(0x8000, 0);
-    std::copy(kDriverVersionText, kDriverVersionText + 29, rom.sound_program.begin() + 22);
+    rom.sound_program = sound.bytes;
     return rom;
 }
 

@@ -6,6 +6,7 @@
 
 #include "board/machine.h"
 #include "board/romset/rom_set.h"
+#include "common/sound_program_fixture.h"
 
 // A small 68000 program laid out word by word, and a board built on it.
 struct TestProgram {
@@ -19,9 +20,9 @@ struct TestProgram {
     void Long(uint32_t address, uint32_t value);
     void Words(uint32_t address, std::initializer_list<uint16_t> words);
     korvex::RomSet Rom() const;
-    // The same set with a sound program the hand-written sound driver knows (its version text
-    // at offset 22), so a board built on it has a driver.
-    korvex::RomSet RomWithDriver() const;
+    // The same set with a sound program in the layout the hand-written sound driver knows, so a
+    // board built on it has a driver.
+    korvex::RomSet RomWithDriver(const SoundProgramFixture& sound = SoundProgramFixture{}) const;
 };
 
 // The sound program text the sound driver recognises.
