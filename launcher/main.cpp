@@ -1,18 +1,25 @@
 // vtrl-launcher: the player's front door.
 #include <SDL3/SDL.h>
 
-#include <cstdio>
-
+#include "launcher/data_folder.h"
 #include "launcher/launcher_options.h"
 #include "launcher/launcher_window.h"
+#include "launcher/play_game.h"
+
+namespace {
+
+constexpr const char kLauncherVersion[] = "0.1";
+constexpr const char kLauncherIdentifier[] = "org.vantorel.launcher";
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const LauncherOptions options = read_launcher_options(argc, argv);
-    SDL_SetAppMetadata("Vantorel", "0.1", "org.vantorel.launcher");
+    SDL_SetAppMetadata(kLauncherTitle, kLauncherVersion, kLauncherIdentifier);
     if (options.play) {
-        std::fprintf(stderr, "vtrl-launcher: --play is not built yet\n");
+        const int status = play_game();
         SDL_Quit();
-        return 1;
+        return status;
     }
     return run_launcher_window(options);
 }
