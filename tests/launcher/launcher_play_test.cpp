@@ -1,14 +1,21 @@
 // vtrl-launcher --play as a program: no display, a fake game beside a copy of the launcher,
 // and the environment pointing into a temporary tree.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
+#include <chrono>
 #include <filesystem>
+#include <sstream>
+#include <thread>
 
 #include "launcher/support/run_process.h"
 #include "launcher/support/sandbox.h"
 
 namespace fs = std::filesystem;
 using namespace launchertest;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -20,7 +27,7 @@ protected:
         folder_ = sandbox_.root() + "/launcher";
         fs::create_directories(folder_);
         launcher_ = folder_ + "/vtrl-launcher";
-        fs::copy_file(VTRL_LAUNCHER_PATH, launcher_);
+        fs::copy_file(VTRL_LAUNCHER, launcher_);
         write_executable(folder_ + "/vtrl_app", fake_game_script());
     }
 
@@ -89,6 +96,68 @@ TEST_F(LauncherPlay, AGameProgramThatCannotStartEndsWithOne) {
     const ProcessResult result = play({});
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.error_output.find("The game could not be started (2)."), std::string::npos) << result.error_output;
+}
+
+// The first child of `parent`, 0 while it has none.
+pid_t child_of(pid_t parent) {
+    std::istringstream children(read_text("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children"));
+    pid_t child = 0;
+    children >> child;
+    return child;
+}
+
+std::vector<std::string> command_line_of(pid_t process) {
+    std::vector<std::string> words;
+    std::istringstream text(read_text("/proc/" + std::to_string(process) + "/cmdline"));
+    for (std::string word; std::getline(text, word, '\0');) words.push_back(word);
+    return words;
+}
+
+// Waits up to ten seconds for the process to end; its exit status, or -1.
+int wait_for_status(pid_t process) {
+    for (int i = 0; i < 1000; ++i) {
+        int status = 0;
+        if (waitpid(process, &status, WNOHANG) == process) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::this_thread::sleep_for(10ms);
+    }
+    kill(process, SIGKILL);
+    waitpid(process, nullptr, 0);
+    return -1;
+}
+
+TEST_F(LauncherPlay, RunsTheRealGameProgramAndPassesOnHowItEnded) {
+    fs::remove(folder_ + "/vtrl_app");
+    fs::copy_file(VTRL_APP, folder_ + "/vtrl_app");
+    store_settings("[game]\nrom=" + test_set_zip() + "\n[video]\nfullscreen=0\n[audio]\nmuted=1\n");
+    std::vector<std::string> environment{"VTRL_HOME=" + sandbox_.data(), "HOME=" + sandbox_.home(),
+                                         "PATH=" + sandbox_.bin(), "SDL_VIDEO_DRIVER=offscreen",
+                                         "SDL_AUDIO_DRIVER=dummy"};
+    std::vector<std::string> words{launcher_, "--play"};
+    std::vector<char*> argv, envp;
+    for (std::string& word : words) argv.push_back(word.data());
+    for (std::string& word : environment) envp.push_back(word.data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    pid_t launcher = 0;
+    ASSERT_EQ(posix_spawn(&launcher, argv[0], nullptr, nullptr, argv.data(), envp.data()), 0);
+
+    pid_t game = 0;
+    for (int i = 0; i < 500 && game == 0; ++i) {
+        std::this_thread::sleep_for(10ms);
+        game = child_of(launcher);
+    }
+    ASSERT_NE(game, 0);
+    // Still running a while later: the game took its arguments and opened the set.
+    std::this_thread::sleep_for(1500ms);
+    int status = 0;
+    ASSERT_EQ(waitpid(launcher, &status, WNOHANG), 0) << "the launcher ended early; game.log:\n" << read_text(game_log());
+    const std::string data = sandbox_.data();
+    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(game) + "/cwd").string(), data);
+    EXPECT_EQ(command_line_of(game),
+              (std::vector<std::string>{folder_ + "/vtrl_app", "--rom", test_set_zip(), "--eeprom",
+                                        data + "/saves/eeprom.bin", "--settings", data + "/settings.ini", "--mute"}));
+    kill(game, SIGKILL);
+    EXPECT_EQ(wait_for_status(launcher), 255);
 }
 
 }  // namespace
