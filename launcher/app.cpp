@@ -2,7 +2,7 @@
 
 App::App(SDL_Window* window) : window(window) {}
 
-bool App::busy() const { return false; }
+bool App::busy() const { return game.running(); }
 
 void App::on_window_shown() {
     watch_first_gamepad = true;
@@ -16,4 +16,5 @@ bool App::navigation_paused() const { return capture_slot >= 0 || gamepad_releas
 void App::release_devices() {
     for (SDL_Gamepad* gamepad : opened_gamepads) SDL_CloseGamepad(gamepad);
     opened_gamepads.clear();
+    game.stop_watching();
 }

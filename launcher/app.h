@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "launcher/game_process.h"
+
 // The launcher's one application object: the window's pages and what they share. Built by
 // the main loop after ImGui is set up; drawn once per pass with `frame`.
 class App {
@@ -36,6 +38,8 @@ class App {
 
     SDL_Window* window;
     int page = 0;  // 0 Game, 1 Features, 2 Controllers
+
+    GameProcess game;  // the game program, once started
 
     // Binding capture (Controllers page).
     int capture_slot = -1;
