@@ -42,19 +42,13 @@ void Video::Reset() {
     std::fill(std::begin(sprites_), std::end(sprites_), uint16_t(0));
     sprite_priority_ = 0;
     last_sprite_ = -4;
+    sprite_bands_.Invalidate();
 }
 
 uint32_t Video::Colour(uint16_t word) {
     const uint32_t factor = 2 * (word >> 12) + 15;
     auto component = [factor](uint32_t nibble) { return nibble * 17 * factor / 45; };
     return component((word >> 8) & 15) | component((word >> 4) & 15) << 8 | component(word & 15) << 16;
-}
-
-// The base registers reach a 256 KB window but graphics RAM ends at 192 KB: words past its end
-// read as all ones, as the 68000 would read there.
-uint16_t Video::RamWord(uint32_t offset) const {
-    if (offset >= kGraphicsRamBytes - 1) return 0xFFFF;
-    return uint16_t(graphics_ram_[offset] << 8 | graphics_ram_[offset + 1]);
 }
 
 void Video::BuildPalette() {
@@ -76,6 +70,7 @@ void Video::LatchSprites(std::span<const uint8_t, kObjectBankBytes> bank) {
     sprite_priority_ = outputs_[kSpritePriorityOutput];
     for (int i = 0; i < kSpriteWords; ++i) sprites_[i] = uint16_t(bank[2 * i] << 8 | bank[2 * i + 1]);
     last_sprite_ = FindLastSprite(sprites_);
+    sprite_bands_.Invalidate();
 }
 
 void Video::Serialize(StateStream& stream) {
@@ -86,6 +81,7 @@ void Video::Serialize(StateStream& stream) {
     stream.Value(last_sprite_);
     // A damaged index is taken again from the list's end mark, so drawing stays inside the list.
     if (!stream.Saving() && !IsSpriteIndex(last_sprite_)) last_sprite_ = FindLastSprite(sprites_);
+    if (!stream.Saving()) sprite_bands_.Invalidate();
 }
 
 }  // namespace korvex

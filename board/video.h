@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <span>
 
+#include "board/sprite_bands.h"
+
 class StateStream;
 
 namespace korvex {
@@ -65,14 +67,23 @@ public:
 private:
     template <bool kBordered>
     void Compose(int picture_line, uint32_t* destination) const;
-    template <bool kBordered>
+    // kUnder: front to back into pixels still empty, without the priority buffer.
+    template <bool kBordered, bool kUnder>
     void DrawLayerAt(int layer, int y, uint16_t* line, uint8_t* priority, uint8_t bit) const;
+    template <bool kBordered, int kLayer, bool kUnder>
+    void DrawTiles(int y, uint16_t* line, uint8_t* priority, uint8_t bit) const;
     template <bool kBordered>
     void DrawSpritesAt(int y, uint16_t* line, uint8_t* priority, const uint32_t* masks) const;
 
     int ClampedBorder() const;
-    uint16_t RamWord(uint32_t offset) const;
-    bool FetchRow(uint64_t start, int groups, uint64_t stride, uint8_t* pens) const;
+    bool SpritesReach(int y) const;  // some latched sprite has a row on raster line y
+    // The base registers reach a 256 KB window but graphics RAM ends at 192 KB: words past its
+    // end read as all ones, as the 68000 would read there.
+    uint16_t RamWord(uint32_t offset) const {
+        if (offset >= kGraphicsRamBytes - 1) return 0xFFFF;
+        return uint16_t(graphics_ram_[offset] << 8 | graphics_ram_[offset + 1]);
+    }
+    const uint8_t* RowBytes(uint64_t start, uint64_t stride) const;
 
     const uint8_t* graphics_ = nullptr;
     uint64_t graphics_length_ = 0;
@@ -84,6 +95,7 @@ private:
     uint16_t sprites_[kSpriteWords] = {};
     uint16_t sprite_priority_ = 0;
     int32_t last_sprite_ = -4;  // word index of the last entry to draw, -4 for none
+    mutable SpriteBands sprite_bands_;  // the list sorted for drawing, redone after each latch
 };
 
 }  // namespace korvex

@@ -1,6 +1,9 @@
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "board/video.h"
+#include "board/video_pens.h"
 
 namespace korvex {
 
@@ -14,6 +17,7 @@ constexpr int kRowScrollStartRegister = 16;  // block A
 constexpr int kSpriteXOffsetOutput = 4;
 constexpr int kSpriteYOffsetOutput = 5;
 constexpr uint64_t kLayerTiles = 0x800000;  // layer tiles start here in the graphics region
+static_assert(video_pens::kNoPixel == Video::kNoPixel);
 
 // Shape of each tile layer's tiles and tilemap.
 struct LayerShape {
@@ -32,8 +36,17 @@ constexpr LayerShape kLayerShapes[4] = {
     {32, 8, 0x3FFF, 512, 4, 16},
 };
 
+inline uint32_t BigEndian32(const uint8_t* bytes) {
+    uint32_t value;
+    std::memcpy(&value, bytes, 4);
+    if constexpr (std::endian::native == std::endian::little) {
+        value = value >> 24 | (value >> 8 & 0xFF00) | (value << 8 & 0xFF0000) | value << 24;
+    }
+    return value;
+}
+
 // Cell (row, column) of a 64 x 64 tilemap: rows run down a column in blocks of column_rows.
-uint32_t CellIndex(const LayerShape& shape, int row, int column) {
+inline uint32_t CellIndex(const LayerShape& shape, int row, int column) {
     const int low = shape.column_rows - 1;
     return uint32_t((row & low) + shape.column_rows * column + 64 * (row & 0x3F & ~low));
 }
@@ -86,28 +99,35 @@ bool LayerShown(int layer, uint16_t layer_control, uint16_t video_control) {
     return enabled && (video_control >> layer & 1) != 0;
 }
 
-// Bit planes: pixel k of a 4-byte group takes bit 7 - k of byte p as bit p of its pen.
-void DecodeGroups(const uint8_t* bytes, int groups, uint8_t* pens) {
-    for (int g = 0; g < groups; ++g, bytes += 4, pens += 8) {
-        for (int k = 0; k < 8; ++k) {
-            const int shift = 7 - k;
-            pens[k] = uint8_t((bytes[0] >> shift & 1) | (bytes[1] >> shift & 1) << 1 | (bytes[2] >> shift & 1) << 2 |
-                              (bytes[3] >> shift & 1) << 3);
-        }
-    }
-}
+// The block row of a sprite entry that raster line y falls in (j -1 for none) and its top line.
+struct SpriteRow {
+    int j;
+    int top;
+    int rows;
+};
 
-constexpr uint8_t kTransparentPen = 15;
+inline SpriteRow SpriteRowAt(const uint16_t* words, int y, int y_offset) {
+    const uint16_t attributes = words[3];
+    // Bit 7 places the sprite with the offsets; otherwise they are taken off.
+    const int y_top = ((attributes & 0x80) != 0 ? words[1] + y_offset : words[1]) - y_offset;
+    const int rows = (attributes >> 12 & 15) + 1;
+    // Block rows start 16 lines apart from the first one's top: only the row that the line
+    // falls in, counted round the 1024-line space, can hold it.
+    const int j = ((y - (y_top + 16)) & 0x3FF) >> 4;
+    if (j >= rows) return {-1, 0, rows};
+    const int top = (y_top + 16 + 16 * j) & 0x3FF;
+    if (y < top || y > top + 15) return {-1, 0, rows};
+    return {j, top, rows};
+}
 
 }  // namespace
 
 int Video::ClampedBorder() const { return std::clamp<int32_t>(border, 0, kMaxBorder); }
 
 // A row whose stride would run past the end of the graphics region is not drawn.
-bool Video::FetchRow(uint64_t start, int groups, uint64_t stride, uint8_t* pens) const {
-    if (start > graphics_length_ || graphics_length_ - start < stride) return false;
-    DecodeGroups(graphics_ + start, groups, pens);
-    return true;
+inline const uint8_t* Video::RowBytes(uint64_t start, uint64_t stride) const {
+    if (start > graphics_length_ || graphics_length_ - start < stride) return nullptr;
+    return graphics_ + start;
 }
 
 void Video::DrawLine(int picture_line, uint32_t* destination) const {
@@ -125,9 +145,9 @@ void Video::DrawLineGeneral(int picture_line, uint32_t* destination) const {
 void Video::DrawLayer(int layer, int y, uint16_t* line, uint8_t* priority, uint8_t bit) const {
     if (layer < 1 || layer > 3) return;
     if (ClampedBorder() == 0) {
-        DrawLayerAt<false>(layer, y, line, priority, bit);
+        DrawLayerAt<false, false>(layer, y, line, priority, bit);
     } else {
-        DrawLayerAt<true>(layer, y, line, priority, bit);
+        DrawLayerAt<true, false>(layer, y, line, priority, bit);
     }
 }
 
@@ -141,38 +161,68 @@ void Video::DrawSprites(int y, uint16_t* line, uint8_t* priority, const uint32_t
 
 template <bool kBordered>
 void Video::Compose(int picture_line, uint32_t* destination) const {
-    const int width = kBordered ? kBaseWidth + 2 * ClampedBorder() : kBaseWidth;
+    const int width = kBordered ? std::min(kBaseWidth + 2 * ClampedBorder(), kMaxWidth) : kBaseWidth;
     uint16_t line[kMaxWidth];
     uint8_t priority[kMaxWidth];
     std::fill_n(line, width, kNoPixel);
-    std::fill_n(priority, width, uint8_t(0));
-
     const int y = picture_line + kFirstPictureRaster;
     const uint16_t layer_control = regs_b_[kLayerControlRegister];
     const uint16_t video_control = regs_a_[kVideoControlRegister];
     const LinePlan plan = PlanLine(layer_control, sprite_priority_);
-    for (int slot = 0; slot < 3; ++slot) {
-        const int layer = plan.layers[slot];
-        if (layer == 0 || (layer_mask >> layer & 1) == 0) continue;
-        if (!LayerShown(layer, layer_control, video_control)) continue;
-        DrawLayerAt<kBordered>(layer, y, line, priority, uint8_t(1 << slot));
+    auto shown = [&](int layer) {
+        return layer != 0 && (layer_mask >> layer & 1) != 0 && LayerShown(layer, layer_control, video_control);
+    };
+    if ((layer_mask & 1) != 0 && SpritesReach(y)) {
+        std::fill_n(priority, width, uint8_t(0));
+        for (int slot = 0; slot < 3; ++slot) {
+            if (shown(plan.layers[slot]))
+                DrawLayerAt<kBordered, false>(plan.layers[slot], y, line, priority, uint8_t(1 << slot));
+        }
+        DrawSpritesAt<kBordered>(y, line, priority, plan.masks);
+    } else {
+        // No sprite reads the priority buffer on this line and only each pixel's frontmost pen
+        // shows: the slots go front to back, each filling the pixels still empty.
+        for (int slot = 2; slot >= 0; --slot) {
+            if (shown(plan.layers[slot])) DrawLayerAt<kBordered, true>(plan.layers[slot], y, line, nullptr, 0);
+        }
     }
-    if ((layer_mask & 1) != 0) DrawSpritesAt<kBordered>(y, line, priority, plan.masks);
 
-    for (int x = 0; x < width; ++x) destination[x] = palette_[line[x]];
+    // Four look-ups at a time, then the two that an odd border leaves.
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        const uint32_t c0 = palette_[line[x]], c1 = palette_[line[x + 1]];
+        const uint32_t c2 = palette_[line[x + 2]], c3 = palette_[line[x + 3]];
+        destination[x] = c0;
+        destination[x + 1] = c1;
+        destination[x + 2] = c2;
+        destination[x + 3] = c3;
+    }
+    if (x < width) {
+        destination[x] = palette_[line[x]];
+        destination[x + 1] = palette_[line[x + 1]];
+    }
 }
 
-template <bool kBordered>
+template <bool kBordered, bool kUnder>
 void Video::DrawLayerAt(int layer, int y, uint16_t* line, uint8_t* priority, uint8_t bit) const {
-    const int border = kBordered ? ClampedBorder() : 0;
-    const int width = kBaseWidth + 2 * border;
-    const LayerShape& shape = kLayerShapes[layer];
-    const int size = shape.size;
-    const int map_mask = 64 * size - 1;
+    switch (layer) {
+        case 1: DrawTiles<kBordered, 1, kUnder>(y, line, priority, bit); break;
+        case 2: DrawTiles<kBordered, 2, kUnder>(y, line, priority, bit); break;
+        default: DrawTiles<kBordered, 3, kUnder>(y, line, priority, bit); break;
+    }
+}
 
-    int scroll_x = regs_a_[2 * layer + 4];
-    const int scroll_y = regs_a_[2 * layer + 5];
-    if (layer == 2 && (regs_a_[kVideoControlRegister] & 1) != 0) {
+template <bool kBordered, int kLayer, bool kUnder>
+void Video::DrawTiles(int y, uint16_t* line, uint8_t* priority, uint8_t bit) const {
+    constexpr LayerShape shape = kLayerShapes[kLayer];
+    constexpr int size = shape.size;
+    constexpr int map_mask = 64 * size - 1;
+    const int border = kBordered ? ClampedBorder() : 0;
+    const int width = kBordered ? kBaseWidth + 2 * border : kBaseWidth;
+
+    int scroll_x = regs_a_[2 * kLayer + 4];
+    const int scroll_y = regs_a_[2 * kLayer + 5];
+    if (kLayer == 2 && (regs_a_[kVideoControlRegister] & 1) != 0) {
         const uint32_t table = (uint32_t(regs_a_[kRowScrollBaseRegister]) << 8) & 0x3F800;
         scroll_x += RamWord(table + 2 * ((regs_a_[kRowScrollStartRegister] + y) & 0x3FF));
     }
@@ -180,28 +230,37 @@ void Video::DrawLayerAt(int layer, int y, uint16_t* line, uint8_t* priority, uin
     const int row = v / size;
     const int row_in_tile = v & (size - 1);
     const int u = (scroll_x + 64 - border) & map_mask;
-    const uint32_t map = (uint32_t(regs_a_[layer]) << 8) & 0x3C000;
+    const uint32_t map = (uint32_t(regs_a_[kLayer]) << 8) & 0x3C000;
 
-    uint8_t pens[32];
     int column = u / size;
     for (int x = -(u & (size - 1)); x < width; x += size, column = (column + 1) & 63) {
+        // Cells are 4-aligned: both words lie in graphics RAM or both past its end.
         const uint32_t cell = map + 4 * CellIndex(shape, row, column);
-        const uint16_t code = RamWord(cell);
-        const uint16_t attributes = RamWord(cell + 2);
+        const uint32_t words = cell < kGraphicsRamBytes ? BigEndian32(graphics_ram_ + cell) : 0xFFFFFFFF;
+        const uint16_t code = uint16_t(words >> 16), attributes = uint16_t(words);
         const int pixel_row = (attributes & 0x40) != 0 ? size - 1 - row_in_tile : row_in_tile;
         uint64_t start = kLayerTiles + shape.code_bytes * (code & shape.code_mask) + shape.row_stride * pixel_row;
-        if (layer == 1 && (column & 1) != 0) start += 4;  // odd columns take the row's second half
-        if (!FetchRow(start, shape.groups, shape.row_stride, pens)) continue;
+        if (kLayer == 1 && (column & 1) != 0) start += 4;  // odd columns take the row's second half
+        const uint8_t* bytes = RowBytes(start, shape.row_stride);
+        if (bytes == nullptr || video_pens::RowTransparent<shape.groups>(bytes)) continue;
 
-        const uint16_t colour_base = uint16_t(512 * layer + 16 * (attributes & 31));
+        // With X flip the row's groups and each group's pixels run right to left.
         const bool flip_x = (attributes & 0x20) != 0;
-        for (int k = 0; k < size; ++k) {
-            const int px = x + (flip_x ? size - 1 - k : k);
-            if (px < 0 || px >= width || pens[k] == kTransparentPen) continue;
-            line[px] = uint16_t(colour_base + pens[k]);
-            priority[px] |= bit;
+        const uint16_t colour_base = uint16_t(512 * kLayer + 16 * (attributes & 31));
+        for (int g = 0; g < shape.groups; ++g) {
+            const int group_x = x + 8 * (flip_x ? shape.groups - 1 - g : g);
+            video_pens::LayLayerGroup<kUnder>(bytes + 4 * g, flip_x, group_x, width, colour_base, bit, line, priority);
         }
     }
+}
+
+bool Video::SpritesReach(int y) const {
+    const int y_offset = outputs_[kSpriteYOffsetOutput];
+    sprite_bands_.Update(sprites_, last_sprite_, y_offset);
+    for (uint16_t entry : sprite_bands_.At(y)) {
+        if (SpriteRowAt(sprites_ + entry, y, y_offset).j >= 0) return true;
+    }
+    return false;
 }
 
 template <bool kBordered>
@@ -210,49 +269,43 @@ void Video::DrawSpritesAt(int y, uint16_t* line, uint8_t* priority, const uint32
     const int width = kBaseWidth + 2 * border;
     const int x_offset = outputs_[kSpriteXOffsetOutput];
     const int y_offset = outputs_[kSpriteYOffsetOutput];
-    uint8_t pens[16];
 
     // From the end of the list down: a sprite covers every sprite drawn after it.
-    for (int32_t entry = last_sprite_; entry >= 0; entry -= 4) {
+    sprite_bands_.Update(sprites_, last_sprite_, y_offset);
+    for (uint16_t entry : sprite_bands_.At(y)) {
         const uint16_t* words = sprites_ + entry;
+        const SpriteRow row = SpriteRowAt(words, y, y_offset);
+        if (row.j < 0) continue;
+        const int j = row.j, top = row.top, rows = row.rows;
         const uint16_t attributes = words[3];
+        const bool offset = (attributes & 0x80) != 0;
         const uint32_t code = words[2] + 0x10000u * (words[1] >> 13 & 3);
         const uint32_t mask = masks[words[0] >> 13] | 0x80000000u;
-        // Bit 7 places the sprite with the offsets; otherwise they are taken off.
-        const bool offset = (attributes & 0x80) != 0;
         const int x = (offset ? words[0] + x_offset : words[0]) - x_offset;
-        const int y_top = (offset ? words[1] + y_offset : words[1]) - y_offset;
         const int columns = (attributes >> 8 & 15) + 1;
-        const int rows = (attributes >> 12 & 15) + 1;
         const bool flip_x = (attributes & 0x20) != 0;
         const bool flip_y = (attributes & 0x40) != 0;
         const bool single = columns == 1 && rows == 1;
         const uint16_t colour_base = uint16_t(16 * (attributes & 31));
-
-        for (int j = 0; j < rows; ++j) {
-            const int top = (y_top + 16 + 16 * j) & 0x3FF;
-            if (y < top || y > top + 15) continue;
-            const int row_in_tile = flip_y ? 15 - (y - top) : y - top;
-            const int tile_row = flip_y ? rows - 1 - j : j;
-            for (int i = 0; i < columns; ++i) {
-                const int left = ((x + border + 16 + 16 * i) & 0x3FF) - 16;
-                if (left < -15 || left >= width) continue;
-                const int tile_column = flip_x ? columns - 1 - i : i;
-                uint32_t tile = code;
-                if (!single && (flip_x || flip_y)) {
-                    tile = code + tile_column + 16 * tile_row;
-                } else if (!single) {
-                    // Columns wrap within the 16 tiles that share the code's upper bits.
-                    tile = ((code & ~0xFu) | ((code + i) & 0xF)) + 16 * j;
-                }
-                if (!FetchRow(128ull * tile + 8 * row_in_tile, 2, 8, pens)) continue;
-
-                for (int k = 0; k < 16; ++k) {
-                    const int px = left + (flip_x ? 15 - k : k);
-                    if (px < 0 || px >= width || pens[k] == kTransparentPen) continue;
-                    if ((mask >> priority[px] & 1) == 0) line[px] = uint16_t(colour_base + pens[k]);
-                    priority[px] = 31;
-                }
+        const int row_in_tile = flip_y ? 15 - (y - top) : y - top;
+        const int tile_row = flip_y ? rows - 1 - j : j;
+        for (int i = 0; i < columns; ++i) {
+            const int left = ((x + border + 16 + 16 * i) & 0x3FF) - 16;
+            if (left < -15 || left >= width || video_pens::SpriteCovered(priority, left, width)) continue;
+            const int tile_column = flip_x ? columns - 1 - i : i;
+            uint32_t tile = code;
+            if (!single && (flip_x || flip_y)) {
+                tile = code + tile_column + 16 * tile_row;
+            } else if (!single) {
+                // Columns wrap within the 16 tiles that share the code's upper bits.
+                tile = ((code & ~0xFu) | ((code + i) & 0xF)) + 16 * j;
+            }
+            const uint8_t* bytes = RowBytes(128ull * tile + 8 * row_in_tile, 8);
+            if (bytes == nullptr || video_pens::RowTransparent<2>(bytes)) continue;
+            for (int g = 0; g < 2; ++g) {
+                const int group_x = left + 8 * (flip_x ? 1 - g : g);
+                video_pens::PlaceSpritePens(video_pens::DecodeGroup(bytes + 4 * g, flip_x), group_x, width, colour_base,
+                                            mask, line, priority);
             }
         }
     }

@@ -1,5 +1,6 @@
 // Headless board runner for equivalence tests: loads a program set (or a raw 68000
 // binary), runs frames and prints one hash of the board's state per frame.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -86,6 +87,18 @@ bool LoadProgram(const Options& options, korvex::RomSet& rom, std::string& error
     return true;
 }
 
+// A frame is 262 lines of 512 sound-CPU cycles at 8 MHz.
+constexpr double kFrameSeconds = 262.0 * 512.0 / 8'000'000.0;
+
+// How many times faster than the arcade board the run went: the board's own frames alone, and
+// the whole run with this harness's hashing and output.
+void PrintSpeed(uint64_t frames, double board_seconds, double run_seconds) {
+    if (frames == 0 || board_seconds <= 0 || run_seconds <= 0) return;
+    const double emulated = double(frames) * kFrameSeconds;
+    std::fprintf(stderr, "vtrl_harness: %llu frames, board %.1f times real time, whole run %.1f times\n",
+                 static_cast<unsigned long long>(frames), emulated / board_seconds, emulated / run_seconds);
+}
+
 bool SerializeFile(korvex::Machine& m, const std::string& path, bool saving, std::string& error) {
     std::vector<uint8_t> bytes;
     if (!saving && !ReadFile(path, bytes)) {
@@ -126,8 +139,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vtrl_harness: %s\n", error.c_str());
         return 1;
     }
+    using Clock = std::chrono::steady_clock;
+    const auto run_start = Clock::now();
+    Clock::duration board_time{};
     for (uint64_t i = 0; i < options.frames; ++i) {
+        const auto frame_start = Clock::now();
         machine->RunFrame();
+        board_time += Clock::now() - frame_start;
         machine->samples.clear();
         std::printf("%llu %08x\n", static_cast<unsigned long long>(machine->frame_count),
                     korvex::StateHash(*machine, options.hash_picture ? korvex::HashScope::PictureOnly
@@ -138,6 +156,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    PrintSpeed(options.frames, std::chrono::duration<double>(board_time).count(),
+               std::chrono::duration<double>(Clock::now() - run_start).count());
     if (!options.png_path.empty() &&
         !korvex::WritePng(options.png_path, machine->picture.data(), machine->line_pitch, korvex::Machine::kPictureHeight,
                           machine->line_pitch, error)) {

@@ -1,0 +1,118 @@
+// Picture lines drawn per second: whole frames of the test program set at several points of
+// its run, and frames of random video states (random graphics, tilemaps, registers and sprite
+// lists), so the figure is not tuned to one picture.
+// Usage: video_bench [SET]   (default: the test set this build made)
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "board/machine.h"
+#include "board/romset/game_set.h"
+#include "board/romset/load_rom_set.h"
+#include "board/video.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kLines = 224;
+
+// Draws every line of the frame `repeats` times; returns the seconds taken and folds the
+// pixels into `sum` so the drawing cannot be left out.
+double DrawFrames(const korvex::Video& video, int repeats, uint64_t& sum) {
+    std::vector<uint32_t> line(korvex::Video::kMaxWidth);
+    const auto start = Clock::now();
+    for (int r = 0; r < repeats; ++r) {
+        for (int y = 0; y < kLines; ++y) {
+            video.DrawLine(y, line.data());
+            sum += line[size_t(y + r) % korvex::Video::kBaseWidth];
+        }
+    }
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Frames of the test program: the board runs, and every 30 frames its picture is drawn again.
+bool TestProgramRate(const std::string& set, double& lines_per_second, uint64_t& sum) {
+    korvex::RomSet rom;
+    std::string error;
+    if (!korvex::LoadRomSet(set, korvex::GameSetDescription(), rom, error)) {
+        std::fprintf(stderr, "video_bench: %s\n", error.c_str());
+        return false;
+    }
+    auto machine = std::make_unique<korvex::Machine>(rom);
+    constexpr int kStates = 10, kRepeats = 200;
+    double seconds = 0;
+    for (int state = 0; state < kStates; ++state) {
+        for (int f = 0; f < 30; ++f) machine->RunFrame();
+        seconds += DrawFrames(machine->video, kRepeats, sum);
+    }
+    lines_per_second = double(kStates) * kRepeats * kLines / seconds;
+    return true;
+}
+
+// Random states: every register, graphics RAM byte and graphics byte drawn at random, and
+// sprite lists of up to 160 entries.
+struct RandomScene {
+    std::vector<uint8_t> graphics = std::vector<uint8_t>(0x900000);
+    std::vector<uint8_t> ram = std::vector<uint8_t>(korvex::Video::kGraphicsRamBytes);
+    std::vector<uint8_t> objects = std::vector<uint8_t>(korvex::Video::kObjectBankBytes);
+    uint16_t regs_a[32] = {};
+    uint16_t regs_b[32] = {};
+    uint16_t outputs[6] = {};
+    korvex::Video video;
+
+    RandomScene() { video.Attach(graphics.data(), graphics.size(), ram.data(), regs_a, regs_b, outputs); }
+
+    void Randomize(std::mt19937& random) {
+        for (uint8_t& byte : ram) byte = uint8_t(random());
+        for (uint16_t& r : regs_a) r = uint16_t(random());
+        for (uint16_t& r : regs_b) r = uint16_t(random());
+        for (uint16_t& r : outputs) r = uint16_t(random());
+        regs_b[24] = 0x3F;
+        video.BuildPalette();
+        for (uint8_t& byte : objects) byte = uint8_t(random());
+        const size_t entries = random() % 160;
+        auto put = [this](size_t index, uint16_t value) {
+            objects[2 * index] = uint8_t(value >> 8);
+            objects[2 * index + 1] = uint8_t(value);
+        };
+        put(4 * entries + 1, 0x8000);
+        for (size_t i = 0; i < entries; ++i) {
+            put(4 * i + 1, uint16_t(random() & 0x7FFF));
+            put(4 * i + 3, uint16_t(random() % 0xFF00));
+        }
+        video.LatchSprites(std::span<const uint8_t, korvex::Video::kObjectBankBytes>(objects.data(), objects.size()));
+    }
+};
+
+double RandomStatesRate(uint64_t& sum) {
+    auto scene = std::make_unique<RandomScene>();
+    std::mt19937 random(20240611);
+    for (uint8_t& byte : scene->graphics) byte = uint8_t(random());
+    constexpr int kStates = 40, kRepeats = 20;
+    double seconds = 0;
+    for (int state = 0; state < kStates; ++state) {
+        scene->Randomize(random);
+        seconds += DrawFrames(scene->video, kRepeats, sum);
+    }
+    return double(kStates) * kRepeats * kLines / seconds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string set = argc > 1 ? argv[1] : VTRL_TESTROM_SET;
+    uint64_t sum = 0;
+    double program_rate = 0;
+    if (!TestProgramRate(set, program_rate, sum)) return 1;
+    const double random_rate = RandomStatesRate(sum);
+    std::printf("video: test program frames %.2f million lines/s (%.0f frames/s)\n", program_rate / 1e6,
+                program_rate / kLines);
+    std::printf("video: random states       %.2f million lines/s (%.0f frames/s)\n", random_rate / 1e6,
+                random_rate / kLines);
+    std::printf("  (pixel sum %016llx)\n", static_cast<unsigned long long>(sum));
+    return 0;
+}

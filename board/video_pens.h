@@ -1,0 +1,155 @@
+#pragma once
+// Groups of eight pixels for the renderer: decoding a 4-byte bit-plane group into eight pens and
+// laying the pens into the line and priority buffers, eight at a time where the compiler has
+// vector types.
+#include <cstdint>
+#include <cstring>
+
+namespace korvex::video_pens {
+
+constexpr uint16_t kNoPixel = 0x0BFF;  // line buffer value where nothing has drawn
+constexpr uint8_t kTransparentPen = 15;
+constexpr uint8_t kSpriteCover = 31;  // priority value of a pixel a sprite has covered
+// Eight pens, one per byte, pixel 0 in the low byte; all eight transparent.
+constexpr uint64_t kTransparentGroup = 0x0F0F0F0F0F0F0F0Full;
+
+// Bit planes: pixel k of a group takes bit 7 - k of byte p as bit p of its pen. `normal` spreads
+// a plane byte so that pixel 0 lands in the low byte; `flipped` puts pixel 7 there, which lays an
+// X-flipped group left to right.
+struct PlaneSpread {
+    uint64_t normal[256];
+    uint64_t flipped[256];
+};
+
+constexpr PlaneSpread MakePlaneSpread() {
+    PlaneSpread spread{};
+    for (int value = 0; value < 256; ++value) {
+        for (int k = 0; k < 8; ++k) {
+            spread.normal[value] |= uint64_t(value >> (7 - k) & 1) << (8 * k);
+            spread.flipped[value] |= uint64_t(value >> k & 1) << (8 * k);
+        }
+    }
+    return spread;
+}
+
+inline constexpr PlaneSpread kPlaneSpread = MakePlaneSpread();
+
+inline uint64_t DecodeGroup(const uint8_t* bytes, bool flip_x) {
+    const uint64_t* spread = flip_x ? kPlaneSpread.flipped : kPlaneSpread.normal;
+    return spread[bytes[0]] | spread[bytes[1]] << 1 | spread[bytes[2]] << 2 | spread[bytes[3]] << 3;
+}
+
+constexpr uint16_t Pen(uint64_t pens, int k) { return uint16_t(pens >> (8 * k) & 15); }
+
+// Pens are bytes of a 64-bit value, so on a little-endian host their bytes are in pixel order.
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#define VTRL_VIDEO_VECTORS 1
+typedef uint8_t PenBytes __attribute__((vector_size(8)));
+typedef int8_t PenMask __attribute__((vector_size(8)));
+typedef uint16_t LineWords __attribute__((vector_size(16)));
+typedef int16_t LineMask __attribute__((vector_size(16)));
+#else
+#define VTRL_VIDEO_VECTORS 0
+#endif
+
+// True when all pens of `groups` groups are transparent: every plane byte is all ones.
+template <int kGroups>
+inline bool RowTransparent(const uint8_t* bytes) {
+    uint32_t all = 0xFFFFFFFF;
+    for (int g = 0; g < kGroups; ++g) {
+        uint32_t group;
+        std::memcpy(&group, bytes + 4 * g, 4);
+        all &= group;
+    }
+    return all == 0xFFFFFFFF;
+}
+
+// One layer group (4 plane bytes) at x..x+7. Over (back to front): opaque pens take their
+// colour and OR the slot's bit into the priority buffer. Under (front to back, no priority
+// buffer): opaque pens fill only pixels where nothing has drawn yet, and a group over pixels
+// that are all drawn is not decoded at all.
+template <bool kUnder>
+inline void LayLayerGroup(const uint8_t* bytes, bool flip_x, int x, int width, uint16_t colour_base, uint8_t bit,
+                          uint16_t* line, uint8_t* priority) {
+#if VTRL_VIDEO_VECTORS
+    if (x >= 0 && x <= width - 8) {
+        LineWords words;
+        std::memcpy(&words, line + x, 16);
+        LineWords empty{};
+        if constexpr (kUnder) {
+            empty = LineWords(words == kNoPixel);
+            uint64_t any[2];
+            std::memcpy(any, &empty, 16);
+            if ((any[0] | any[1]) == 0) return;
+        }
+        const uint64_t pens = DecodeGroup(bytes, flip_x);
+        if (pens == kTransparentGroup) return;
+        PenBytes pen_bytes;
+        std::memcpy(&pen_bytes, &pens, 8);
+        const PenMask opaque = pen_bytes != kTransparentPen;
+        LineWords keep = LineWords(__builtin_convertvector(opaque, LineMask));
+        if constexpr (kUnder) {
+            keep &= empty;
+        } else {
+            PenBytes bits;
+            std::memcpy(&bits, priority + x, 8);
+            bits |= PenBytes(opaque) & bit;
+            std::memcpy(priority + x, &bits, 8);
+        }
+        const LineWords colours = __builtin_convertvector(pen_bytes, LineWords) + colour_base;
+        words = (words & ~keep) | (colours & keep);
+        std::memcpy(line + x, &words, 16);
+        return;
+    }
+#endif
+    const uint64_t pens = DecodeGroup(bytes, flip_x);
+    if (pens == kTransparentGroup) return;
+    for (int k = 0; k < 8; ++k) {
+        const int px = x + k;
+        const uint16_t pen = Pen(pens, k);
+        if (px < 0 || px >= width || pen == kTransparentPen) continue;
+        if constexpr (kUnder) {
+            if (line[px] == kNoPixel) line[px] = uint16_t(colour_base + pen);
+        } else {
+            line[px] = uint16_t(colour_base + pen);
+            priority[px] |= bit;
+        }
+    }
+}
+
+// Eight sprite pens at x..x+7: an opaque pen shows unless the mask hides it over what lies
+// there, and covers the pixel either way.
+inline void PlaceSpritePens(uint64_t pens, int x, int width, uint16_t colour_base, uint32_t mask, uint16_t* line,
+                            uint8_t* priority) {
+    if (pens == kTransparentGroup) return;
+    if (x >= 0 && x <= width - 8) {
+        // Selects rather than branches: which pens are transparent is not predictable.
+        for (int k = 0; k < 8; ++k) {
+            const uint16_t pen = Pen(pens, k);
+            const uint8_t under = priority[x + k];
+            const bool opaque = pen != kTransparentPen;
+            const bool shown = opaque && (mask >> under & 1) == 0;
+            line[x + k] = shown ? uint16_t(colour_base + pen) : line[x + k];
+            priority[x + k] = opaque ? kSpriteCover : under;
+        }
+        return;
+    }
+    for (int k = 0; k < 8; ++k) {
+        const int px = x + k;
+        const uint16_t pen = Pen(pens, k);
+        if (px < 0 || px >= width || pen == kTransparentPen) continue;
+        if ((mask >> priority[px] & 1) == 0) line[px] = uint16_t(colour_base + pen);
+        priority[px] = kSpriteCover;
+    }
+}
+
+// True when sprites have covered all 16 pixels from x: no later sprite changes them.
+inline bool SpriteCovered(const uint8_t* priority, int x, int width) {
+    if (x < 0 || x > width - 16) return false;
+    uint64_t halves[2];
+    std::memcpy(halves, priority + x, 16);
+    constexpr uint64_t kCovered = 0x0101010101010101ull * kSpriteCover;
+    return halves[0] == kCovered && halves[1] == kCovered;
+}
+
+}  // namespace korvex::video_pens
