@@ -1,7 +1,7 @@
 #include <cstdio>
 
-#include "frontend/entries_file.h"
 #include "frontend/runner.h"
+#include "translated/entries/entries_file.h"
 
 namespace port {
 
@@ -11,9 +11,9 @@ void Runner::Finish() {
         hash_log = nullptr;
     }
     if (!options.record_entries.empty()) {
-        MergeEntriesFile(options.record_entries, machine->m68k.recorded, 6);
+        korvex::MergeEntriesFile(options.record_entries, machine->m68k.recorded, 6);
         const std::vector<uint16_t>& z80 = machine->z80.recorded;
-        MergeEntriesFile(options.record_entries + ".z80", std::vector<uint32_t>(z80.begin(), z80.end()), 4);
+        korvex::MergeEntriesFile(options.record_entries + ".z80", std::vector<uint32_t>(z80.begin(), z80.end()), 4);
     }
 }
 

@@ -172,13 +172,14 @@ TEST(AppHeadless, HashLogsRepeatAndAgreeWithTheHarness) {
     EXPECT_EQ(log.substr(0, 2), "1 ");
     EXPECT_EQ(ReadFile(second), log);
 
-    // Each mode against the harness; the block tables of the test program serve blocks only.
+    // Each mode against the harness; blocks and native also with the test program translated.
     const struct {
         std::string app, harness, cpu;
     } modes[] = {
         {kApp, VTRL_HARNESS, "interp"},
         {kApp, VTRL_HARNESS, "native"},
-        {VTRL_APP_BLOCKS, VTRL_HARNESS_BLOCKS, "blocks"},
+        {VTRL_APP_TRANSLATED, VTRL_HARNESS_TRANSLATED, "blocks"},
+        {VTRL_APP_TRANSLATED, VTRL_HARNESS_TRANSLATED, "native"},
     };
     for (const auto& mode : modes) {
         const std::string path = folder.Path() + "/" + mode.cpu + ".log";

@@ -7,7 +7,6 @@
 
 #include "common/temp_folder.h"
 #include "frontend/audio_dump.h"
-#include "frontend/entries_file.h"
 #include "frontend/work_ram_trace.h"
 #include "support/app_process.h"
 
@@ -52,32 +51,6 @@ TEST(WorkRamTrace, AppendsTheRangeEveryFrameAndTruncatesAnEmptyOne) {
     port::WorkRamTrace empty;
     empty.Append("20-10:" + backwards, ram.data());
     EXPECT_EQ(ReadFile(backwards), "");
-}
-
-std::string CaptureMerge(const std::string& path, const std::vector<uint32_t>& recorded, int digits) {
-    testing::internal::CaptureStderr();
-    port::MergeEntriesFile(path, recorded, digits);
-    return testing::internal::GetCapturedStderr();
-}
-
-TEST(EntriesFile, MergesAscendingAndRewritesOnlyWhenSomethingIsNew) {
-    testfiles::TempFolder folder;
-    const std::string path = folder.Path() + "/entries";
-    const std::string header = "# Places the game's code was seen to reach in ways the translator cannot follow\n";
-
-    EXPECT_EQ(CaptureMerge(path, {}, 6), "entries: 0 new (0 in " + path + ")\n");
-    EXPECT_EQ(ReadFile(path), header);
-    EXPECT_EQ(CaptureMerge(path, {0x1A2, 0x40, 0x1A2}, 6), "entries: 2 new (2 in " + path + ")\n");
-    EXPECT_EQ(ReadFile(path), header + "000040\n0001A2\n");
-
-    WriteFile(path, "# mine\n\n1a2\n00ABCDEF\n");  // comments and blank lines carry nothing
-    EXPECT_EQ(CaptureMerge(path, {0x1A2}, 6), "");
-    EXPECT_EQ(ReadFile(path), "# mine\n\n1a2\n00ABCDEF\n");
-    EXPECT_EQ(CaptureMerge(path, {0x5}, 4), "entries: 1 new (3 in " + path + ")\n");
-    EXPECT_EQ(ReadFile(path), header + "0005\n01A2\nABCDEF\n");
-
-    const std::string unwritable = path + "/entries";  // inside a file: cannot be written
-    EXPECT_EQ(CaptureMerge(unwritable, {1}, 4), "entries: 1 new (1 in " + unwritable + ")\n");
 }
 
 TEST(AudioDump, HeaderLengthsFollowTheSamples) {

@@ -1,19 +1,28 @@
 #!/usr/bin/env bash
-# Runs the test set in each mode and from a saved state; every run must give the same
-# per-frame hashes. The second harness has the test program's block tables linked in.
-# Usage: agree.sh HARNESS BLOCKS_HARNESS SET WORKDIR
+# Runs a program in each mode, and again from a state saved half-way, in the harness that has
+# the program's translated code linked in (so blocks mode stops where translated blocks start
+# and native mode runs the translated routines). Every run must give the same per-frame hashes
+# of the whole state, cycle counters included.
+# Usage: agree.sh HARNESS WORKDIR FRAMES PROGRAM-OPTIONS...   (--rom SET or --binary FILE)
 set -euo pipefail
-harness=$1 blocks_harness=$2 set=$3 work=$4
-frames=120 save_at=60
+harness=$1 work=$2 frames=$3
+shift 3
+save_at=$((frames / 2))
+rest=$((frames - save_at))
 mkdir -p "$work"
-"$harness" --rom "$set" --frames $frames --cpu interp \
-    --save-state $save_at "$work/frame$save_at.state" > "$work/interp.log"
-"$blocks_harness" --rom "$set" --frames $frames --cpu blocks > "$work/blocks.log"
-"$harness" --rom "$set" --frames $frames --cpu native > "$work/native.log"
-"$harness" --rom "$set" --frames $((frames - save_at)) --cpu interp \
-    --load-state "$work/frame$save_at.state" > "$work/resumed.log"
-[ "$(wc -l < "$work/interp.log")" -eq $frames ] || { echo "interp run gave no $frames frames"; exit 1; }
+run() {
+  local name=$1
+  shift
+  "$harness" "$@" > "$work/$name.log"
+}
+run interp "$@" --frames $frames --cpu interp --save-state $save_at "$work/saved.state"
+run blocks "$@" --frames $frames --cpu blocks
+run native "$@" --frames $frames --cpu native
+run resumed_native "$@" --frames $rest --cpu native --load-state "$work/saved.state"
+run resumed_blocks "$@" --frames $rest --cpu blocks --load-state "$work/saved.state"
+[ "$(wc -l < "$work/interp.log")" -eq $frames ] || { echo "the interp run gave no $frames frames"; exit 1; }
 diff -u "$work/interp.log" "$work/blocks.log"
 diff -u "$work/interp.log" "$work/native.log"
-diff -u <(tail -n $((frames - save_at)) "$work/interp.log") "$work/resumed.log"
-echo "interp, blocks, native and the run resumed at frame $save_at agree over $frames frames"
+diff -u <(tail -n $rest "$work/interp.log") "$work/resumed_native.log"
+diff -u <(tail -n $rest "$work/interp.log") "$work/resumed_blocks.log"
+echo "interp, blocks, native and the runs resumed at frame $save_at agree over $frames frames"

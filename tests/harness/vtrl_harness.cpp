@@ -15,6 +15,8 @@
 #include "board/romset/load_rom_set.h"
 #include "board/state_hash.h"
 #include "board/state_stream.h"
+#include "translated/block_lookup.h"
+#include "translated/entries/entries_file.h"
 #include "translated/run_m68k.h"
 
 namespace {
@@ -23,17 +25,20 @@ struct Options {
     std::string rom;
     std::string binary;
     uint64_t frames = 60;
-    uint32_t mode = korvex::kRunInterp;
+    uint32_t mode = korvex::HasTranslatedCode() ? korvex::kRunNative : korvex::kRunInterp;
     uint64_t save_frame = 0;
     std::string save_path;
     std::string load_path;
     std::string png_path;
     bool hash_picture = false;
+    std::string entries_path;
 };
 
 const char kUsage[] =
     "usage: vtrl_harness (--rom PATH | --binary FILE) [--frames N] [--cpu interp|blocks|native]\n"
-    "                    [--save-state FRAME FILE] [--load-state FILE] [--png FILE] [--hash-picture]\n";
+    "                    [--save-state FRAME FILE] [--load-state FILE] [--png FILE] [--hash-picture]\n"
+    "                    [--record-entries FILE]\n"
+    "--cpu is native by default when the build has translated code, else interp.\n";
 
 bool ParseMode(const std::string& word, uint32_t& mode) {
     if (word == "interp") mode = korvex::kRunInterp;
@@ -58,6 +63,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         } else if (arg == "--load-state") options.load_path = next();
         else if (arg == "--png") options.png_path = next();
         else if (arg == "--hash-picture") options.hash_picture = true;
+        else if (arg == "--record-entries") options.entries_path = next();
         else return false;
     }
     return options.rom.empty() != options.binary.empty();
@@ -118,6 +124,13 @@ bool SerializeFile(korvex::Machine& m, const std::string& path, bool saving, std
     return true;
 }
 
+// Adds the places both processors were seen to reach by computed transfers to the entries
+// file and its ".z80" companion.
+void WriteEntries(korvex::Machine& m, const std::string& path) {
+    korvex::MergeEntriesFile(path, m.m68k.recorded, 6);
+    korvex::MergeEntriesFile(path + ".z80", std::vector<uint32_t>(m.z80.recorded.begin(), m.z80.recorded.end()), 4);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,6 +148,7 @@ int main(int argc, char** argv) {
     auto machine = std::make_unique<korvex::Machine>(rom);
     machine->m68k_run_mode = options.mode;
     machine->z80_run_mode = options.mode;
+    machine->m68k.record_entries = machine->z80.record_entries = !options.entries_path.empty();
     if (!options.load_path.empty() && !SerializeFile(*machine, options.load_path, false, error)) {
         std::fprintf(stderr, "vtrl_harness: %s\n", error.c_str());
         return 1;
@@ -158,6 +172,7 @@ int main(int argc, char** argv) {
     }
     PrintSpeed(options.frames, std::chrono::duration<double>(board_time).count(),
                std::chrono::duration<double>(Clock::now() - run_start).count());
+    if (!options.entries_path.empty()) WriteEntries(*machine, options.entries_path);
     if (!options.png_path.empty() &&
         !korvex::WritePng(options.png_path, machine->picture.data(), machine->line_pitch, korvex::Machine::kPictureHeight,
                           machine->line_pitch, error)) {

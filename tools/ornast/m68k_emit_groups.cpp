@@ -1,0 +1,35 @@
+#include "tools/ornast/m68k_emit.h"
+
+namespace ornast {
+
+namespace {
+
+// In the order of Group. The families without a generator yet run in the interpreter.
+constexpr GroupEmitter kEmitters[] = {
+    nullptr,                     // Move
+    nullptr,                     // Arithmetic
+    nullptr,                     // Logic
+    nullptr,                     // Shift
+    nullptr,                     // Bit
+    nullptr,                     // Multiply
+    nullptr,                     // Divide: always the interpreter
+    nullptr,                     // Decimal
+    emit_status,                 // Status
+    nullptr,                     // System
+    nullptr,                     // Condition
+    emit_branch,                 // Branch
+    emit_loop,                   // Loop
+    emit_jump,                   // Jump
+    emit_call,                   // Call
+    emit_return,                 // Return
+    emit_return_from_exception,  // ReturnFromException
+    emit_trap,                   // Trap
+    nullptr,                     // NotRun: always the interpreter
+};
+static_assert(sizeof kEmitters / sizeof kEmitters[0] == size_t(Group::Count), "one generator per group");
+
+}  // namespace
+
+GroupEmitter m68k_group_emitter(Group group) { return kEmitters[size_t(group)]; }
+
+}  // namespace ornast

@@ -1,0 +1,66 @@
+#include "tools/ornast/options.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace ornast {
+
+const char kUsage[] =
+    "usage: ornast (--rom PATH | --binary FILE) --out DIR [--entries FILE] [--hooks FILE]\n"
+    "              [--files N] [--per-file N]\n"
+    "Translates the 68000 program into C++ routines in DIR/m68k_NNN.cpp (N files of up to\n"
+    "--per-file routines each) and its block tables in DIR/tables.cpp.\n";
+
+namespace {
+
+bool parse_count(const std::string& word, uint32_t& value) {
+    if (word.empty() || word.find_first_not_of("0123456789") != std::string::npos) return false;
+    errno = 0;
+    unsigned long parsed = std::strtoul(word.c_str(), nullptr, 10);
+    if (errno != 0 || parsed == 0 || parsed > 100000) return false;
+    value = uint32_t(parsed);
+    return true;
+}
+
+}  // namespace
+
+bool parse_options(int argc, const char* const* argv, Options& options, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string word = argv[i];
+        std::string value = i + 1 < argc ? argv[i + 1] : "";
+        std::string* text = nullptr;
+        uint32_t* count = nullptr;
+        if (word == "--rom") text = &options.rom;
+        else if (word == "--binary") text = &options.binary;
+        else if (word == "--entries") text = &options.entries;
+        else if (word == "--hooks") text = &options.hooks;
+        else if (word == "--out") text = &options.out;
+        else if (word == "--files") count = &options.files;
+        else if (word == "--per-file") count = &options.per_file;
+        else {
+            error = "unknown argument " + word;
+            return false;
+        }
+        if (i + 1 >= argc) {
+            error = word + " needs a value";
+            return false;
+        }
+        ++i;
+        if (text) *text = value;
+        if (count && !parse_count(value, *count)) {
+            error = word + " takes a number from 1 to 100000, not " + value;
+            return false;
+        }
+    }
+    if (options.rom.empty() == options.binary.empty()) {
+        error = "give one of --rom and --binary";
+        return false;
+    }
+    if (options.out.empty()) {
+        error = "--out is needed";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace ornast

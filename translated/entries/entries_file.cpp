@@ -1,0 +1,99 @@
+#include "translated/entries/entries_file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+#include "menu/ini/atomic_file.h"
+
+namespace korvex {
+
+namespace {
+
+bool ParseHex(const std::string& word, uint32_t& value) {
+    if (word.empty() || word.size() > 8) return false;
+    value = 0;
+    for (char ch : word) {
+        int digit;
+        if (ch >= '0' && ch <= '9') digit = ch - '0';
+        else if (ch >= 'A' && ch <= 'F') digit = ch - 'A' + 10;
+        else if (ch >= 'a' && ch <= 'f') digit = ch - 'a' + 10;
+        else return false;
+        value = value << 4 | uint32_t(digit);
+    }
+    return true;
+}
+
+std::string Trim(const std::string& line) {
+    size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return "";
+    size_t last = line.find_last_not_of(" \t\r");
+    return line.substr(first, last - first + 1);
+}
+
+bool ReadText(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+}  // namespace
+
+bool ParseAddressList(const std::string& text, std::vector<uint32_t>& addresses, std::string& error) {
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        std::string word = Trim(line);
+        if (word.empty() || word[0] == '#') continue;
+        uint32_t value;
+        if (!ParseHex(word, value)) {
+            error = "line " + std::to_string(number) + " is not a hexadecimal address: " + word;
+            return false;
+        }
+        addresses.push_back(value);
+    }
+    return true;
+}
+
+bool ReadAddressFile(const std::string& path, std::vector<uint32_t>& addresses, std::string& error) {
+    std::string text;
+    if (!ReadText(path, text)) {
+        error = "cannot read " + path;
+        return false;
+    }
+    if (!ParseAddressList(text, addresses, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+void MergeEntriesFile(const std::string& path, const std::vector<uint32_t>& recorded, int digits) {
+    std::vector<uint32_t> held;
+    std::string text, error;
+    if (ReadText(path, text) && !ParseAddressList(text, held, error)) {
+        std::fprintf(stderr, "entries: %s: %s; the file is left as it is\n", path.c_str(), error.c_str());
+        return;
+    }
+    std::set<uint32_t> entries(held.begin(), held.end());
+    size_t before = entries.size();
+    entries.insert(recorded.begin(), recorded.end());
+    size_t added = entries.size() - before;
+    if (before != 0 && added == 0) return;
+
+    std::string out = std::string(kEntriesHeader) + "\n";
+    char line[16];
+    for (uint32_t address : entries) {
+        std::snprintf(line, sizeof line, "%0*X\n", digits, address);
+        out += line;
+    }
+    std::string ignored;  // the count line is all that is said either way
+    ornast::write_file_atomically(path, out, ignored);
+    std::fprintf(stderr, "entries: %zu new (%zu in %s)\n", added, entries.size(), path.c_str());
+}
+
+}  // namespace korvex
