@@ -9,6 +9,8 @@ namespace {
 // Codes the menu hands the runner for what it cannot do itself.
 enum MenuActionCode {
     kNone = 0,
+    kSaveState = 1,
+    kLoadState = 2,
     kInsertCoin = 3,
     kPlayer2Start = 4,
     kTestMenu = 5,
@@ -22,9 +24,23 @@ constexpr int32_t kPulseFrames = 6;
 }  // namespace
 
 void Runner::MenuAction(int code) {
+    const std::string slot = SlotPath(menu.slot);
+    std::string message;
     switch (code) {
     case kNone:
         return;
+    case kSaveState:
+        if (!SaveState(slot, message)) {
+            menu.message = message;
+            return;
+        }
+        break;
+    case kLoadState:
+        if (!LoadState(slot, message)) {
+            menu.message = "Nothing is kept in slot " + std::to_string(menu.slot) + ".";
+            return;
+        }
+        break;
     case kInsertCoin:
         coin_pulse = kPulseFrames;
         break;

@@ -15,8 +15,7 @@ void Runner::RunAhead() {
     const FeatureRegistry& registry = feature_registry();
     run_ahead_state_.clear();
     StateStream save(&run_ahead_state_, true);
-    machine->Serialize(save);
-    if (registry.state != nullptr) registry.state(save);
+    SerializeGame(save);
 
     const uint16_t p1 = machine->p1_bits, p2 = machine->p2_bits;
     const size_t sample_count = machine->samples.size();
@@ -29,8 +28,7 @@ void Runner::RunAhead() {
     }
 
     StateStream load(&run_ahead_state_, false);
-    machine->Serialize(load);
-    if (registry.state != nullptr) registry.state(load);
+    SerializeGame(load);
     machine->samples.resize(sample_count);  // the frames run ahead give no sound
     machine->p1_bits = p1;
     machine->p2_bits = p2;

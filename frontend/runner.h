@@ -7,9 +7,13 @@
 
 #include "board/machine.h"
 #include "board/romset/rom_set.h"
+#include "frontend/input_movie.h"
+#include "frontend/made_up_input.h"
 #include "frontend/options.h"
 #include "frontend/work_ram_trace.h"
 #include "menu/menu.h"
+
+class StateStream;
 
 namespace port {
 
@@ -33,7 +37,15 @@ public:
     uint32_t StateHash() const;
     // The picture as the screen shows it: picture width x 224 pixels.
     void Picture(std::vector<uint32_t>& out) const;
-    // The end-of-run work: hash log closed, entries files merged.
+    // The board and the play aids' values to a state file; false with "cannot write PATH".
+    bool SaveState(const std::string& path, std::string& message);
+    // A state file into the board and the play aids; false with a message, and then the
+    // game is as it was before.
+    bool LoadState(const std::string& path, std::string& message);
+    // Save slot `slot`: stateN.bin in the folder of the --eeprom file.
+    std::string SlotPath(int32_t slot) const;
+    // The end-of-run work: hash log closed, recorded movie and EEPROM file written,
+    // entries files merged.
     void Finish();
 
     Options options;
@@ -57,6 +69,9 @@ private:
     bool ChooseCpu(std::string& message);
     bool ChooseSound(std::string& message);
     void LoadEeprom();
+    bool ReadMovieFile(std::string& message);
+    void ChooseInput(uint64_t frame);
+    void SerializeGame(StateStream& stream);
     void RunKeyEntry(char letter, const std::string& argument);
     void Frame();
     void WriteInputs(uint64_t frame, uint16_t words[2]);
@@ -65,6 +80,10 @@ private:
     void RunAhead();
 
     WorkRamTrace trace_;
+    InputMovie movie_;
+    RecordedInput recorded_;
+    uint32_t last_recorded_ = 0xFFFFFFFF;  // all ones: the first frame is always recorded
+    MadeUpInput made_up_;
     std::vector<uint8_t> run_ahead_state_;
 };
 

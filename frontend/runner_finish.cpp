@@ -1,5 +1,7 @@
 #include <cstdio>
 
+#include "board/eeprom_file.h"
+#include "frontend/replace_file.h"
 #include "frontend/runner.h"
 #include "translated/entries/entries_file.h"
 
@@ -10,6 +12,10 @@ void Runner::Finish() {
         std::fclose(hash_log);
         hash_log = nullptr;
     }
+    if (!options.record.empty()) WriteMovie(recorded_, options.record);  // a file that cannot be made is skipped
+    // Only when the game wrote to the chip, so an untouched file keeps its date.
+    if (!options.eeprom.empty() && machine->eeprom.dirty)
+        ReplaceFile(options.eeprom, korvex::EepromFileBytes(machine->eeprom));
     if (!options.record_entries.empty()) {
         korvex::MergeEntriesFile(options.record_entries, machine->m68k.recorded, 6);
         const std::vector<uint16_t>& z80 = machine->z80.recorded;

@@ -2,6 +2,8 @@
 
 #include "board/png_writer.h"
 #include "board/state_hash.h"
+#include "frontend/frame_option.h"
+#include "frontend/ram_dump.h"
 #include "frontend/runner.h"
 #include "frontend/work_ram_trace.h"
 #include "menu/feature_registry.h"
@@ -26,8 +28,12 @@ bool TakePulse(int32_t& pulse) {
 // per-frame outputs, the run-ahead and the screenshot.
 void Runner::Frame() {
     const uint64_t n = frame_count;
+    ChooseInput(n);
     uint16_t words[2];
     WriteInputs(n, words);
+    std::string file, message;
+    if (FrameFileOption(options.state_load, n, file) && !LoadState(file, message))
+        std::fprintf(stderr, "%s\n", message.c_str());
     const FeatureRegistry& registry = feature_registry();
     if (registry.pre_frame != nullptr) registry.pre_frame(*machine);
     machine->RunFrame();
@@ -69,10 +75,15 @@ uint32_t Runner::StateHash() const {
     return korvex::StateHash(*machine, scope);
 }
 
-// After frame_count frames: pokes, the work-RAM trace, then the hash log line.
+// After frame_count frames: pokes, the work-RAM trace, the RAM dump, the saved state,
+// then the hash log line.
 void Runner::FrameOutputs() {
     if (!options.poke.empty()) ApplyPokes(options.poke, machine->work_ram.data());
     if (!options.trace.empty()) trace_.Append(options.trace, machine->work_ram.data());
+    std::string file, message;
+    if (FrameFileOption(options.dump_ram, frame_count, file)) DumpRam(*machine, file);
+    if (FrameFileOption(options.state_save, frame_count, file) && !SaveState(file, message))
+        std::fprintf(stderr, "%s\n", message.c_str());
     if (hash_log != nullptr)
         std::fprintf(hash_log, "%llu %08x\n", static_cast<unsigned long long>(frame_count), StateHash());
 }

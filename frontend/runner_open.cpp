@@ -50,7 +50,9 @@ bool Runner::Open(std::string& message) {
     machine->m68k.watch_low = options.watch_low;
     machine->m68k.watch_high = options.watch_high;
     LoadEeprom();
+    if (!ReadMovieFile(message)) return false;
     if (!options.hash_log.empty()) hash_log = std::fopen(options.hash_log.c_str(), "w");
+    made_up_.Seed(options.auto_seed);
     return true;
 }
 
@@ -93,7 +95,7 @@ bool Runner::ChooseSound(std::string& message) {
 void Runner::LoadEeprom() {
     if (options.eeprom.empty()) return;
     std::vector<uint8_t> bytes;
-    if (ReadWholeFile(options.eeprom, bytes)) korvex::LoadEepromFile(machine->eeprom, bytes);
+    if (ReadWholeFile(options.eeprom, bytes, korvex::kEepromFileSize)) korvex::LoadEepromFile(machine->eeprom, bytes);
 }
 
 }  // namespace port

@@ -1,0 +1,63 @@
+#include "frontend/input_movie.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace port {
+
+namespace {
+
+constexpr char kHeader[] = "# korvex input movie: frame player1 player2 (pressed bits, hex)\n";
+constexpr int kLineBuffer = 256;  // at most 255 characters at a time
+
+// One number as strtoull reads it, moving `at` past it; false when no digit was read or
+// the number does not fit in 64 bits.
+bool ReadNumber(const char*& at, int base, uint64_t& value) {
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoull(at, &end, base);
+    if (end == at || errno == ERANGE) return false;
+    at = end;
+    return true;
+}
+
+bool IsBlank(const char* text) {
+    for (; *text != '\0'; ++text)
+        if (!std::isspace(static_cast<unsigned char>(*text))) return false;
+    return true;
+}
+
+}  // namespace
+
+bool ReadMovie(const std::string& path, InputMovie& movie, size_t& skipped) {
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr) return false;
+    char line[kLineBuffer];
+    while (std::fgets(line, sizeof(line), file) != nullptr) {
+        if (line[0] == '#' || IsBlank(line)) continue;
+        const char* at = line;
+        uint64_t frame = 0, p1 = 0, p2 = 0;
+        if (!ReadNumber(at, 10, frame) || !ReadNumber(at, 16, p1) || !ReadNumber(at, 16, p2)) {
+            ++skipped;
+            continue;
+        }
+        movie[frame] = {uint16_t(p1), uint16_t(p2)};
+    }
+    std::fclose(file);
+    return true;
+}
+
+bool WriteMovie(const RecordedInput& recorded, const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (file == nullptr) return false;
+    std::fputs(kHeader, file);
+    for (const auto& [frame, pair] : recorded)
+        std::fprintf(file, "%llu %04x %04x\n", static_cast<unsigned long long>(frame), unsigned(pair & 0xFFFF),
+                     unsigned(pair >> 16));
+    std::fclose(file);
+    return true;
+}
+
+}  // namespace port
