@@ -30,12 +30,14 @@ class LauncherWindow : public testing::Test {
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // Runs the launcher without a display; `video` is the video driver.
+    // Runs the launcher without a display; `video` is the video driver. The window's
+    // surface stays in memory, so no GL driver is loaded for it.
     Result Launch(const std::string& arguments, const std::string& video = "offscreen") {
         const fs::path log = dir_ / "output.txt";
         const std::string command =
             "env -u DISPLAY -u WAYLAND_DISPLAY VTRL_HOME='" + (dir_ / "home").string() +
-            "' SDL_VIDEO_DRIVER=" + video + " SDL_RENDER_DRIVER=software timeout 60 '" +
+            "' SDL_VIDEO_DRIVER=" + video +
+            " SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 timeout 60 '" +
             VTRL_LAUNCHER_PATH + "' " + arguments + " >'" + log.string() + "' 2>&1";
         Result result;
         const int status = std::system(command.c_str());
