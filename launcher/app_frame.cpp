@@ -4,7 +4,9 @@
 
 #include "launcher/animation.h"
 #include "launcher/app.h"
+#include "launcher/data_folder.h"
 #include "launcher/focus.h"
+#include "launcher/game_profile.h"
 #include "launcher/text.h"
 #include "launcher/theme.h"
 #include "launcher/widgets.h"
@@ -14,7 +16,6 @@ namespace {
 constexpr float kSidebarWidth = 220;
 constexpr float kPageMarginX = 44, kPageMarginY = 40;
 constexpr float kContentWidth = 720;
-const char* const kPageNames[App::page_count()] = {"Game", "Features", "Controllers"};
 
 }  // namespace
 
@@ -45,9 +46,9 @@ void App::draw_sidebar(float height) {
     const ImVec2 at = ImGui::GetMainViewport()->Pos;
     const Palette& p = palette();
     ImGui::SetCursorScreenPos(ImVec2(at.x + scaled(24), at.y + scaled(28)));
-    draw_text("Vantorel", true, p.text, 17);
+    draw_text(kLauncherTitle, true, p.text, 17);
     ImGui::SetCursorScreenPos(ImVec2(at.x + scaled(24), at.y + scaled(50)));
-    draw_text("native port", false, p.text_muted, 12.5f);
+    draw_text(game_profile().subtitle.c_str(), false, p.text_muted, 12.5f);
 
     const float t = animate(ImHashStr("nav-indicator"), float(page), kRateSelect);
     const ImVec2 indicator(at.x + scaled(20), at.y + scaled(100) + t * scaled(38));
@@ -55,14 +56,15 @@ void App::draw_sidebar(float height) {
         indicator, ImVec2(indicator.x + scaled(180), indicator.y + scaled(36)), p.control_hover,
         scaled(10));
 
+    const char* const names[page_count()] = {"Game", game_profile().features_title.c_str(),
+                                             "Controllers"};
     const int shown = page;
     const ImGuiContext& g = *ImGui::GetCurrentContext();
     bool focused = false;
     for (int i = 0; i < page_count(); ++i) {
         ImGui::SetCursorScreenPos(ImVec2(at.x + scaled(20), at.y + scaled(100) + i * scaled(38)));
         ImGui::PushID(i);
-        if (nav_item(kPageNames[i], i == shown, sidebar_focused || i == shown, scaled(180)))
-            page = i;
+        if (nav_item(names[i], i == shown, sidebar_focused || i == shown, scaled(180))) page = i;
         if (g.NavId != 0 && g.NavId == ImGui::GetItemID()) {
             focused = true;
             if (g.NavId != sidebar_nav_id && sidebar_focused && nav_cursor_shown()) page = i;

@@ -13,6 +13,7 @@
 
 #include "launcher/animation.h"
 #include "launcher/app.h"
+#include "launcher/data_folder.h"
 #include "launcher/fonts.h"
 #include "launcher/screenshot.h"
 #include "launcher/script_input.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr const char kTitle[] = "Vantorel";
 constexpr int kMinimumWidth = 800, kMinimumHeight = 540;
 constexpr Sint32 kIdleWaitMs = 250;
 constexpr Uint32 kMinimisedSleepMs = 50;
@@ -32,7 +32,7 @@ constexpr int kFramesAfterEvent = 3;
 int fail(const char* call) {
     const std::string text = std::string(call) + ": " + SDL_GetError();
     std::fprintf(stderr, "%s\n", text.c_str());
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, text.c_str(), nullptr);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kLauncherTitle, text.c_str(), nullptr);
     return 1;
 }
 
@@ -114,7 +114,7 @@ int run_launcher_window(const LauncherOptions& options) {
     float scale = SDL_GetDisplayContentScale(SDL_GetPrimaryDisplay());
     if (scale <= 0) scale = 1;
     SDL_Window* window = SDL_CreateWindow(
-        kTitle, int(float(options.width) * scale), int(float(options.height) * scale),
+        kLauncherTitle, int(float(options.width) * scale), int(float(options.height) * scale),
         SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIGH_PIXEL_DENSITY);
     if (!window) return fail("SDL_CreateWindow");
     SDL_Renderer* renderer = SDL_CreateRenderer(window, nullptr);

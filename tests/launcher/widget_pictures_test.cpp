@@ -10,11 +10,13 @@
 #include "launcher/card.h"
 #include "launcher/focus.h"
 #include "launcher/screenshot.h"
+#include "launcher/support/headless_imgui.h"
+#include "launcher/support/same_picture.h"
 #include "launcher/text.h"
 #include "launcher/theme.h"
 #include "launcher/widgets.h"
-#include "support/headless_imgui.h"
-#include "support/same_picture.h"
+
+using namespace launchertest;
 
 namespace {
 

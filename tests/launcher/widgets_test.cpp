@@ -11,10 +11,12 @@
 #include "launcher/animation.h"
 #include "launcher/card.h"
 #include "launcher/focus.h"
+#include "launcher/support/headless_imgui.h"
 #include "launcher/text.h"
 #include "launcher/theme.h"
 #include "launcher/widget_layer.h"
-#include "support/headless_imgui.h"
+
+using namespace launchertest;
 
 namespace {
 

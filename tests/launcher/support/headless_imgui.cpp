@@ -1,4 +1,4 @@
-#include "support/headless_imgui.h"
+#include "launcher/support/headless_imgui.h"
 
 #include <algorithm>
 
@@ -6,6 +6,8 @@
 #include "launcher/fonts.h"
 #include "launcher/theme.h"
 #include "launcher/widget_layer.h"
+
+namespace launchertest {
 
 HeadlessImGui::HeadlessImGui(float scale, bool dark) {
     ImGui::CreateContext();
@@ -50,3 +52,5 @@ ImRect HeadlessImGui::vertex_bounds(int first) const {
     for (int i = first; i < draw->VtxBuffer.Size; ++i) bounds.Add(draw->VtxBuffer[i].pos);
     return bounds;
 }
+
+}  // namespace launchertest

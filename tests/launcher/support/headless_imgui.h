@@ -2,6 +2,8 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+namespace launchertest {
+
 // An ImGui context with the launcher's fonts, theme and style and no back end: frames are
 // laid out and drawn into draw lists that the tests read.
 class HeadlessImGui {
@@ -17,3 +19,5 @@ class HeadlessImGui {
     ImDrawList* draw_list() const;
     ImRect vertex_bounds(int first) const;
 };
+
+}  // namespace launchertest

@@ -1,6 +1,8 @@
-#include "support/same_picture.h"
+#include "launcher/support/same_picture.h"
 
 #include "common/png_reader.h"
+
+namespace launchertest {
 
 testing::AssertionResult SamePicture(const std::string& drawn, const std::string& reference) {
     test_png::Png a, b;
@@ -30,3 +32,5 @@ testing::AssertionResult SamePicture(const std::string& drawn, const std::string
 std::string LauncherReference(const std::string& name) {
     return std::string(VTRL_TEST_DATA) + "/launcher/" + name;
 }
+
+}  // namespace launchertest
