@@ -71,7 +71,10 @@ TEST(EntriesFile, ParsesAddressesAroundBlanksCommentsAndCarriageReturns) {
         std::vector<uint32_t> addresses;
         std::string error;
         EXPECT_EQ(korvex::ParseAddressList(c.text, addresses, error), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(addresses, c.addresses) << c.text;
-        else EXPECT_NE(error.find("line "), std::string::npos) << error;
+        if (c.ok) {
+            EXPECT_EQ(addresses, c.addresses) << c.text;
+        } else {
+            EXPECT_NE(error.find("line "), std::string::npos) << error;
+        }
     }
 }
