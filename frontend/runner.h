@@ -44,6 +44,8 @@ public:
     bool LoadState(const std::string& path, std::string& message);
     // Save slot `slot`: stateN.bin in the folder of the --eeprom file.
     std::string SlotPath(int32_t slot) const;
+    // The menu's canvas: the composed picture enlarged to 672 lines, 896 wide for 384 pixels.
+    void MenuBackdrop(std::vector<uint32_t>& canvas, int& width, int& height) const;
     // The end-of-run work: hash log closed, recorded movie and EEPROM file written,
     // entries files merged.
     void Finish();
@@ -74,6 +76,7 @@ private:
     void SerializeGame(StateStream& stream);
     void RunKeyEntry(char letter, const std::string& argument);
     void Frame();
+    void MenuTest(uint64_t frame);
     void WriteInputs(uint64_t frame, uint16_t words[2]);
     void FrameOutputs();
     void Screenshot();

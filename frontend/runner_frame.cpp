@@ -29,6 +29,7 @@ bool TakePulse(int32_t& pulse) {
 void Runner::Frame() {
     const uint64_t n = frame_count;
     ChooseInput(n);
+    MenuTest(n);
     uint16_t words[2];
     WriteInputs(n, words);
     std::string file, message;

@@ -17,6 +17,12 @@ void Menu::SetSpeed(int divisor) {
     SetSpeedChoice(choice);
 }
 
-void Menu::SetSpeedChoice(int choice) { speed_choice = std::clamp(choice, 0, kSpeedChoiceCount - 1); }
+void Menu::SetSpeedChoice(int choice) { speed_choice = std::clamp(choice, 0, SpeedChoiceCount() - 1); }
+
+// Before the menu is first opened it has no definition, yet the run's speed keys work:
+// the four slow-motion choices stand in until then.
+int Menu::SpeedChoiceCount() const {
+    return definition.speed_choices.empty() ? kSpeedChoiceCount : int(definition.speed_choices.size());
+}
 
 }  // namespace port
