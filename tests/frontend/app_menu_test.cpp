@@ -56,14 +56,18 @@ TEST(AppMenu, KeysChooseWhatTheRunDoes) {
         {"uua", "11 frames in ", false},    // Quit game: the run ends after frame 10
         {"ddda", "100 frames in ", true},   // into the Game page
         {"uuua", "100 frames in ", false},  // Reset closes the menu
+        {"da", "100 frames in ", true},     // Load state from an empty slot: the message shows
+        {"a", "100 frames in ", false},     // Save state into slot 1 closes the menu
     };
     for (const auto& c : cases) {
         const std::string path = folder.Path() + "/" + c.keys + ".png";
-        const apptest::ProcessResult result = RunMenu("10:" + c.keys + ":" + path, "100");
+        const apptest::ProcessResult result =
+            RunMenu("10:" + c.keys + ":" + path, "100", {"--eeprom", folder.Path() + "/eeprom.bin"});
         EXPECT_EQ(result.exit_code, 0) << c.keys;
         EXPECT_EQ(result.err.substr(0, c.frames_run.size()), c.frames_run) << result.err;
         EXPECT_EQ(std::filesystem::exists(path), c.picture) << c.keys;
     }
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() + "/state1.bin"));
 }
 
 TEST(AppMenu, ChoiceMadeInTheMenuIsKeptInTheSettingsFile) {
