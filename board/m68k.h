@@ -74,14 +74,52 @@ struct M68K {
     void SetConditionCodes(uint16_t value);
 
     // Sized bus access (size 0 byte, 1 word, 2 long); 24-bit addresses, bit 0 dropped for words.
-    uint32_t Read(uint32_t address, int size);
-    void Write(uint32_t address, int size, uint32_t value);
+    uint32_t Read(uint32_t address, int size) {
+        switch (size) {
+            case 0: return bus->Read8(address & 0xFFFFFF);
+            case 1: return bus->Read16(address & 0xFFFFFE);
+            default: {
+                uint32_t high = bus->Read16(address & 0xFFFFFE);
+                return high << 16 | bus->Read16((address + 2) & 0xFFFFFE);
+            }
+        }
+    }
+    void Write(uint32_t address, int size, uint32_t value) {
+        if (watch_low <= watch_high) WatchWrite(address, size, value);
+        switch (size) {
+            case 0: bus->Write8(address & 0xFFFFFF, uint8_t(value)); break;
+            case 1: bus->Write16(address & 0xFFFFFE, uint16_t(value)); break;
+            default:
+                bus->Write16(address & 0xFFFFFE, uint16_t(value >> 16));
+                bus->Write16((address + 2) & 0xFFFFFE, uint16_t(value));
+                break;
+        }
+    }
     uint32_t Fetch(uint32_t address, int size);
-    uint16_t NextWord();
-    uint32_t NextLong();
-    void Push16(uint16_t word);
-    void Push32(uint32_t value);
-    uint16_t Pop16();
+    uint16_t NextWord() {
+        uint16_t word = bus->Fetch16(pc & 0xFFFFFE);
+        pc += 2;
+        return word;
+    }
+    uint32_t NextLong() {
+        uint32_t high = NextWord();
+        return high << 16 | NextWord();
+    }
+    // Reports a write that meets the watched range, before the bus sees it.
+    void WatchWrite(uint32_t address, int size, uint32_t value) const;
+    void Push16(uint16_t word) {
+        a[7] -= 2;
+        Write(a[7], 1, word);
+    }
+    void Push32(uint32_t value) {
+        a[7] -= 4;
+        Write(a[7], 2, value);
+    }
+    uint16_t Pop16() {
+        uint16_t word = bus->Read16(a[7] & 0xFFFFFE);
+        a[7] += 2;
+        return word;
+    }
 
     Operand DecodeAddress(int mode, int reg, int size);
     uint32_t ReadOperand(Operand operand, int size);
@@ -90,8 +128,24 @@ struct M68K {
     // new_mask < 0 keeps the interrupt mask.
     void Exception(int vector, uint32_t return_address, int new_mask);
     void IllegalInstruction(uint16_t opcode, uint32_t address);
-    bool CheckInterrupt();
-    uint32_t SubtractFlags(uint32_t a, uint32_t b, int size, bool with_x, bool z_kept, bool set_x);
+    bool CheckInterrupt() {
+        if (pending_level != 7 && pending_level <= mask) return false;
+        return TakeInterrupt();
+    }
+    bool TakeInterrupt();  // CheckInterrupt once the pending level is known to be taken
+    uint32_t SubtractFlags(uint32_t a, uint32_t b, int size, bool with_x, bool z_kept, bool set_x) {
+        uint32_t size_mask = kSizeMask[size];
+        uint32_t sign = kSizeSign[size];
+        // 64 bits wide so that the borrow shows in bit 8, 16 or 32.
+        uint64_t difference = uint64_t(a & size_mask) - uint64_t(b & size_mask) - (with_x ? x : 0);
+        uint32_t result = uint32_t(difference) & size_mask;
+        c = uint8_t((difference >> (kSizeBytes[size] * 8)) & 1);
+        if (set_x) x = c;
+        v = ((a ^ b) & (a ^ result) & sign) != 0;
+        n = (result & sign) != 0;
+        z = z_kept ? uint8_t(z && result == 0) : uint8_t(result == 0);
+        return result;
+    }
 
     // Interpreter: Execute runs one fetched opcode, Step takes interrupts and the stopped
     // state into account, RunInstructionAt serves translated code.

@@ -45,9 +45,8 @@ void M68K::IllegalInstruction(uint16_t opcode, uint32_t address) {
     instruction_cycles += kIllegalInstructionCycles;
 }
 
-bool M68K::CheckInterrupt() {
+bool M68K::TakeInterrupt() {
     uint8_t level = pending_level;
-    if (level != 7 && level <= mask) return false;
     stopped = 0;
     Exception(24 + level, pc, level);
     bus->AcknowledgeInterrupt(level);

@@ -2,25 +2,43 @@
 
 namespace korvex {
 
+namespace {
+
+using interp::Handler;
+
+// The group that runs each line's opcodes where no specialised handler takes them.
+constexpr Handler kLineHandlers[16] = {
+    interp::ExecuteImmediateAndBits, interp::ExecuteMove,        interp::ExecuteMove,
+    interp::ExecuteMove,             interp::ExecuteMiscellaneous, interp::ExecuteQuickAndConditions,
+    interp::ExecuteBranch,           interp::ExecuteMoveQuick,   interp::ExecuteOrDivide,
+    interp::ExecuteAddSubtract,      interp::NotRun,             interp::ExecuteCompareEor,
+    interp::ExecuteAndMultiply,      interp::ExecuteAddSubtract, interp::ExecuteShift,
+    interp::NotRun,  // lines 1010 and 1111
+};
+
+// The handler of every opcode, decided once instead of at every instruction.
+struct HandlerTable {
+    Handler handlers[interp::kOpcodes];
+
+    HandlerTable() {
+        for (int op = 0; op < interp::kOpcodes; ++op) handlers[op] = kLineHandlers[op >> 12];
+        interp::AddMoveHandlers(handlers);
+        interp::AddAluHandlers(handlers);
+        interp::AddQuickHandlers(handlers);
+        interp::AddShiftHandlers(handlers);
+        interp::AddMultiplyHandlers(handlers);
+        interp::AddMiscellaneousHandlers(handlers);
+    }
+};
+
+// Built before main runs; nothing executes 68000 code during static initialisation.
+const HandlerTable kHandlerTable;
+
+}  // namespace
+
 void M68K::Execute(uint16_t opcode) {
     instruction_address = pc - 2;
-    switch (opcode >> 12) {
-        case 0x0: interp::ExecuteImmediateAndBits(*this, opcode); break;
-        case 0x1:
-        case 0x2:
-        case 0x3: interp::ExecuteMove(*this, opcode); break;
-        case 0x4: interp::ExecuteMiscellaneous(*this, opcode); break;
-        case 0x5: interp::ExecuteQuickAndConditions(*this, opcode); break;
-        case 0x6: interp::ExecuteBranch(*this, opcode); break;
-        case 0x7: interp::ExecuteMoveQuick(*this, opcode); break;
-        case 0x8: interp::ExecuteOrDivide(*this, opcode); break;
-        case 0x9:
-        case 0xD: interp::ExecuteAddSubtract(*this, opcode); break;
-        case 0xB: interp::ExecuteCompareEor(*this, opcode); break;
-        case 0xC: interp::ExecuteAndMultiply(*this, opcode); break;
-        case 0xE: interp::ExecuteShift(*this, opcode); break;
-        default: interp::NotRun(*this, opcode); break;  // lines 1010 and 1111
-    }
+    kHandlerTable.handlers[opcode](*this, opcode);
 }
 
 uint32_t M68K::Step() {

@@ -6,7 +6,7 @@ namespace {
 
 enum class AluOp { Or, And, Add, Subtract };
 
-uint32_t Apply(M68K& cpu, AluOp kind, uint32_t source, uint32_t destination, int size) {
+inline uint32_t Apply(M68K& cpu, AluOp kind, uint32_t source, uint32_t destination, int size) {
     uint32_t result;
     switch (kind) {
         case AluOp::Or: result = source | destination; break;
@@ -32,6 +32,31 @@ void Arithmetic(M68K& cpu, uint16_t op, AluOp kind) {
         cpu.WriteOperand(operand, size, Apply(cpu, kind, reg, value, size));
         cpu.instruction_cycles += timing::AluToOperand(size, EaOf(op));
     }
+}
+
+// Arithmetic for one operation, size, mode and direction (bit 8).
+template <AluOp kKind, int kSize, int kMode, bool kToOperand>
+void ArithmeticForm(M68K& cpu, uint16_t op) {
+    Operand operand = DecodeOperand<kMode, kSize>(cpu, Ry(op));
+    uint32_t value = ReadOperand<kMode, kSize>(cpu, operand);
+    uint32_t reg = cpu.d[Rx(op)] & kSizeMask[kSize];
+    if constexpr (!kToOperand) {
+        uint32_t result = Apply(cpu, kKind, value, reg, kSize);
+        WriteOperand<0, kSize>(cpu, {Operand::DataRegister, uint32_t(Rx(op))}, result);
+        cpu.instruction_cycles += timing::AluToRegister(kSize, EaOf(op));
+    } else {
+        WriteOperand<kMode, kSize>(cpu, operand, Apply(cpu, kKind, reg, value, kSize));
+        cpu.instruction_cycles += timing::AluToOperand(kSize, EaOf(op));
+    }
+}
+
+// CMP of one size and mode.
+template <int kSize, int kMode>
+void CompareForm(M68K& cpu, uint16_t op) {
+    Operand operand = DecodeOperand<kMode, kSize>(cpu, Ry(op));
+    uint32_t value = ReadOperand<kMode, kSize>(cpu, operand);
+    cpu.SubtractFlags(cpu.d[Rx(op)], value, kSize, false, false, false);
+    cpu.instruction_cycles += timing::Compare(kSize, EaOf(op));
 }
 
 // ADDA, SUBA: a word source is sign-extended, all 32 bits of Ax change, flags kept.
@@ -135,6 +160,54 @@ void ExecuteAndMultiply(M68K& cpu, uint16_t op) {
         Exchange(cpu, op);
     else
         Arithmetic(cpu, op, AluOp::And);
+}
+
+// The opcodes that the group dispatchers above send to Arithmetic and to CMP get handlers
+// made for their operation, size, mode and direction.
+void AddAluHandlers(Handler* table) {
+    Handler arithmetic[4][3][8][2];
+    Handler compare[3][8];
+    ForEach<3>([&](auto size) {
+        ForEach<8>([&](auto mode) {
+            constexpr int kSize = decltype(size)::value, kMode = decltype(mode)::value;
+            compare[kSize][kMode] = CompareForm<kSize, kMode>;
+            ForEach<2>([&](auto to_operand) {
+                constexpr bool kTo = decltype(to_operand)::value != 0;
+                arithmetic[int(AluOp::Or)][kSize][kMode][kTo] = ArithmeticForm<AluOp::Or, kSize, kMode, kTo>;
+                arithmetic[int(AluOp::And)][kSize][kMode][kTo] = ArithmeticForm<AluOp::And, kSize, kMode, kTo>;
+                arithmetic[int(AluOp::Add)][kSize][kMode][kTo] = ArithmeticForm<AluOp::Add, kSize, kMode, kTo>;
+                arithmetic[int(AluOp::Subtract)][kSize][kMode][kTo] =
+                    ArithmeticForm<AluOp::Subtract, kSize, kMode, kTo>;
+            });
+        });
+    });
+    for (int op = 0x8000; op < 0xE000; ++op) {
+        const int size = Size(uint16_t(op)), mode = Mode(uint16_t(op));
+        const bool bit8 = (op & 0x0100) != 0;
+        if (size == 3) continue;
+        AluOp kind;
+        switch (op >> 12) {
+            case 0x8:
+                if ((op & 0x01F0) == 0x0100) continue;  // SBCD
+                kind = AluOp::Or;
+                break;
+            case 0x9:
+            case 0xD:
+                if (bit8 && mode <= 1) continue;  // SUBX, ADDX
+                kind = (op >> 12) == 0x9 ? AluOp::Subtract : AluOp::Add;
+                break;
+            case 0xB:
+                if (!bit8) table[op] = compare[size][mode];
+                continue;
+            case 0xC:
+                if ((op & 0x01F0) == 0x0100) continue;                         // ABCD
+                if (bit8 && mode <= 1 && (size == 1 || size == 2)) continue;  // EXG
+                kind = AluOp::And;
+                break;
+            default: continue;
+        }
+        table[op] = arithmetic[int(kind)][size][mode][bit8 ? 1 : 0];
+    }
 }
 
 }  // namespace korvex::interp

@@ -48,10 +48,9 @@ void DivideSigned(M68K& cpu, uint32_t& reg, uint16_t divisor_word) {
 
 }  // namespace
 
-// MULU, MULS: Dx = low word of Dx times the source word, 32-bit result.
-void Multiply(M68K& cpu, uint16_t op, bool is_signed) {
-    Operand operand = cpu.DecodeAddress(Mode(op), Ry(op), 1);
-    auto source = uint16_t(cpu.ReadOperand(operand, 1));
+namespace {
+
+void MultiplySource(M68K& cpu, uint16_t op, bool is_signed, uint16_t source) {
     uint32_t& reg = cpu.d[Rx(op)];
     if (is_signed) {
         reg = uint32_t(int32_t(int16_t(reg)) * int32_t(int16_t(source)));
@@ -61,6 +60,31 @@ void Multiply(M68K& cpu, uint16_t op, bool is_signed) {
         cpu.instruction_cycles += timing::MultiplyUnsigned(source, EaOf(op));
     }
     SetLogicFlags(cpu, reg, 2);
+}
+
+template <int kMode, bool kSigned>
+void MultiplyForm(M68K& cpu, uint16_t op) {
+    Operand operand = DecodeOperand<kMode, 1>(cpu, Ry(op));
+    MultiplySource(cpu, op, kSigned, uint16_t(ReadOperand<kMode, 1>(cpu, operand)));
+}
+
+}  // namespace
+
+// MULU, MULS: Dx = low word of Dx times the source word, 32-bit result.
+void Multiply(M68K& cpu, uint16_t op, bool is_signed) {
+    Operand operand = cpu.DecodeAddress(Mode(op), Ry(op), 1);
+    MultiplySource(cpu, op, is_signed, uint16_t(cpu.ReadOperand(operand, 1)));
+}
+
+void AddMultiplyHandlers(Handler* table) {
+    Handler forms[8][2];
+    ForEach<8>([&](auto mode) {
+        forms[mode][0] = MultiplyForm<decltype(mode)::value, false>;
+        forms[mode][1] = MultiplyForm<decltype(mode)::value, true>;
+    });
+    for (int op = 0xC0C0; op < 0xD000; ++op) {
+        if (Size(uint16_t(op)) == 3) table[op] = forms[Mode(uint16_t(op))][(op & 0x0100) != 0 ? 1 : 0];
+    }
 }
 
 // DIVU, DIVS of all 32 bits of Dx by the source word; overflow leaves Dx unchanged.

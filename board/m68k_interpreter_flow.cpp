@@ -6,9 +6,9 @@ namespace {
 
 // DBcc: the displacement word comes first; a false condition counts Dn's low word down and
 // branches until it wraps to 0xFFFF.
-void DecrementAndBranch(M68K& cpu, uint16_t op) {
+inline void DecrementAndBranch(M68K& cpu, uint16_t op, int condition) {
     uint32_t displacement = SignExtend(cpu.NextWord(), 1);
-    if (Condition(cpu, (op >> 8) & 15)) {
+    if (Condition(cpu, condition)) {
         cpu.instruction_cycles += timing::kDecrementConditionTrue;
         return;
     }
@@ -21,6 +21,11 @@ void DecrementAndBranch(M68K& cpu, uint16_t op) {
     }
     cpu.pc = cpu.instruction_address + 2 + displacement;
     cpu.instruction_cycles += timing::kDecrementBranch;
+}
+
+template <int kCondition>
+void DecrementAndBranchOn(M68K& cpu, uint16_t op) {
+    DecrementAndBranch(cpu, op, kCondition);
 }
 
 // Scc writes without reading the operand first.
@@ -51,20 +56,40 @@ void QuickArithmetic(M68K& cpu, uint16_t op) {
     cpu.instruction_cycles += subtract ? timing::SubtractQuick(size, EaOf(op)) : timing::AddQuick(size, EaOf(op));
 }
 
+// ADDQ and SUBQ of one size and mode, as QuickArithmetic runs them.
+template <int kSize, int kMode, bool kSubtract>
+void QuickForm(M68K& cpu, uint16_t op) {
+    uint32_t quick = Rx(op) == 0 ? 8 : Rx(op);
+    if constexpr (kMode == 1) {
+        uint32_t& reg = cpu.a[Ry(op)];
+        reg = kSubtract ? reg - quick : reg + quick;
+        cpu.instruction_cycles += timing::AddQuick(kSize, timing::Ea::AddressRegister);
+    } else {
+        Operand operand = DecodeOperand<kMode, kSize>(cpu, Ry(op));
+        uint32_t value = ReadOperand<kMode, kSize>(cpu, operand);
+        uint32_t result = kSubtract ? cpu.SubtractFlags(value, quick, kSize, false, false, true)
+                                    : AddWithFlags(cpu, quick, value, kSize, false);
+        WriteOperand<kMode, kSize>(cpu, operand, result);
+        cpu.instruction_cycles +=
+            kSubtract ? timing::SubtractQuick(kSize, EaOf(op)) : timing::AddQuick(kSize, EaOf(op));
+    }
+}
+
 }  // namespace
 
 void ExecuteQuickAndConditions(M68K& cpu, uint16_t op) {
     if (Size(op) != 3)
         QuickArithmetic(cpu, op);
     else if (Mode(op) == 1)
-        DecrementAndBranch(cpu, op);
+        DecrementAndBranch(cpu, op, (op >> 8) & 15);
     else
         SetOnCondition(cpu, op);
 }
 
+namespace {
+
 // BRA, BSR and Bcc: a low byte of 0 takes a 16-bit displacement from the next word.
-void ExecuteBranch(M68K& cpu, uint16_t op) {
-    int condition = (op >> 8) & 15;
+inline void Branch(M68K& cpu, uint16_t op, int condition) {
     uint32_t displacement = SignExtend(op & 0xFF, 0);
     bool word = (op & 0xFF) == 0;
     if (word) displacement = SignExtend(cpu.NextWord(), 1);
@@ -82,6 +107,40 @@ void ExecuteBranch(M68K& cpu, uint16_t op) {
     } else {
         cpu.instruction_cycles += word ? timing::kBranchNotTakenWord : timing::kBranchNotTakenShort;
     }
+}
+
+// The branch of a condition known when the handler is made.
+template <int kCondition>
+void BranchOn(M68K& cpu, uint16_t op) {
+    Branch(cpu, op, kCondition);
+}
+
+}  // namespace
+
+void ExecuteBranch(M68K& cpu, uint16_t op) { Branch(cpu, op, (op >> 8) & 15); }
+
+void AddQuickHandlers(Handler* table) {
+    Handler quick[3][8][2];
+    Handler branch[16], decrement_and_branch[16];
+    ForEach<16>([&](auto condition) {
+        branch[condition] = BranchOn<decltype(condition)::value>;
+        decrement_and_branch[condition] = DecrementAndBranchOn<decltype(condition)::value>;
+    });
+    ForEach<3>([&](auto size) {
+        ForEach<8>([&](auto mode) {
+            constexpr int kSize = decltype(size)::value, kMode = decltype(mode)::value;
+            quick[kSize][kMode][0] = QuickForm<kSize, kMode, false>;
+            quick[kSize][kMode][1] = QuickForm<kSize, kMode, true>;
+        });
+    });
+    for (int op = 0x5000; op < 0x6000; ++op) {
+        const int size = Size(uint16_t(op)), mode = Mode(uint16_t(op));
+        if (size != 3)
+            table[op] = quick[size][mode][(op & 0x0100) != 0 ? 1 : 0];
+        else if (mode == 1)
+            table[op] = decrement_and_branch[(op >> 8) & 15];
+    }
+    for (int op = 0x6000; op < 0x7000; ++op) table[op] = branch[(op >> 8) & 15];
 }
 
 }  // namespace korvex::interp

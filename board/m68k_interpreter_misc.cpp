@@ -256,6 +256,21 @@ bool Group4E(M68K& cpu, uint16_t op) {
     return true;
 }
 
+// LEA of one mode.
+template <int kMode>
+void LoadAddress(M68K& cpu, uint16_t op) {
+    cpu.a[Rx(op)] = DecodeOperand<kMode, 2>(cpu, Ry(op)).value;
+    cpu.instruction_cycles += timing::Lea(EaOf(op));
+}
+
+// TST of one size and mode.
+template <int kSize, int kMode>
+void TestForm(M68K& cpu, uint16_t op) {
+    Operand operand = DecodeOperand<kMode, kSize>(cpu, Ry(op));
+    SetLogicFlags(cpu, ReadOperand<kMode, kSize>(cpu, operand), kSize);
+    cpu.instruction_cycles += timing::Test(kSize, EaOf(op));
+}
+
 }  // namespace
 
 void ExecuteMiscellaneous(M68K& cpu, uint16_t op) {
@@ -292,6 +307,32 @@ void ExecuteMiscellaneous(M68K& cpu, uint16_t op) {
         default: break;
     }
     NotRun(cpu, op);
+}
+
+// The opcodes ExecuteMiscellaneous would pass through its checks to reach these forms go to
+// them at once.
+void AddMiscellaneousHandlers(Handler* table) {
+    Handler load_address[8];
+    Handler test[3][8];
+    ForEach<8>([&](auto mode) {
+        constexpr int kMode = decltype(mode)::value;
+        load_address[kMode] = LoadAddress<kMode>;
+        ForEach<3>([&](auto size) { test[decltype(size)::value][kMode] = TestForm<decltype(size)::value, kMode>; });
+    });
+    for (int op = 0x4000; op < 0x5000; ++op) {
+        const int size = Size(uint16_t(op)), mode = Mode(uint16_t(op));
+        if ((op & 0xFF00) == 0x4E00) continue;  // Group4E keeps its own order
+        if ((op & 0xF1C0) == 0x41C0) {
+            table[op] = load_address[mode];
+        } else if ((op & 0xFF00) == 0x4A00 && size != 3) {
+            table[op] = test[size][mode];
+        } else if ((op & 0xFF00) == 0x4200 && size != 3) {
+            table[op] = Unary;
+        }
+    }
+    table[0x4E71] = [](M68K& cpu, uint16_t) { cpu.instruction_cycles += timing::kSimple; };
+    table[0x4E75] = [](M68K& cpu, uint16_t) { ReturnFromSubroutine(cpu); };
+    for (int op = 0x4E80; op < 0x4F00; ++op) table[op] = Jump;
 }
 
 }  // namespace korvex::interp

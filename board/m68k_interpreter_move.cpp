@@ -2,9 +2,30 @@
 
 namespace korvex::interp {
 
+namespace {
+
+constexpr int kSizeOfLine[4] = {0, 0, 2, 1};
+
+// MOVE of one size and pair of modes; destination mode 1 is MOVEA.
+template <int kSize, int kSourceMode, int kDestinationMode>
+void Move(M68K& cpu, uint16_t op) {
+    Operand source = DecodeOperand<kSourceMode, kSize>(cpu, Ry(op));
+    uint32_t value = ReadOperand<kSourceMode, kSize>(cpu, source);
+    if constexpr (kDestinationMode == 1) {
+        cpu.a[Rx(op)] = SignExtend(value, kSize);
+        cpu.instruction_cycles += timing::MoveAddress(kSize, EaOf(op));
+    } else {
+        Operand destination = DecodeOperand<kDestinationMode, kSize>(cpu, Rx(op));
+        WriteOperand<kDestinationMode, kSize>(cpu, destination, value);
+        SetLogicFlags(cpu, value, kSize);
+        cpu.instruction_cycles += timing::Move(kSize, EaOf(op), timing::EaOf(kDestinationMode, Rx(op)));
+    }
+}
+
+}  // namespace
+
 // MOVE.B, MOVE.L and MOVE.W (lines 1, 2, 3); destination mode 1 is MOVEA.
 void ExecuteMove(M68K& cpu, uint16_t op) {
-    static constexpr int kSizeOfLine[4] = {0, 0, 2, 1};
     int size = kSizeOfLine[op >> 12];
     Operand source = cpu.DecodeAddress(Mode(op), Ry(op), size);
     uint32_t value = cpu.ReadOperand(source, size);
@@ -27,6 +48,28 @@ void ExecuteMoveQuick(M68K& cpu, uint16_t op) {
     cpu.d[Rx(op)] = value;
     SetLogicFlags(cpu, value, 2);
     cpu.instruction_cycles += timing::kMoveQuick;
+}
+
+void AddMoveHandlers(Handler* table) {
+    for (int line = 1; line <= 3; ++line) {
+        Handler forms[8][8];
+        auto fill = [&forms](auto size) {
+            ForEach<8>([&](auto source) {
+                ForEach<8>([&](auto destination) {
+                    forms[source][destination] = Move<size, decltype(source)::value, decltype(destination)::value>;
+                });
+            });
+        };
+        switch (kSizeOfLine[line]) {
+            case 0: fill(std::integral_constant<int, 0>{}); break;
+            case 1: fill(std::integral_constant<int, 1>{}); break;
+            default: fill(std::integral_constant<int, 2>{}); break;
+        }
+        for (int low = 0; low < 0x1000; ++low) {
+            const uint16_t op = uint16_t(line << 12 | low);
+            table[op] = forms[Mode(op)][(op >> 6) & 7];
+        }
+    }
 }
 
 }  // namespace korvex::interp

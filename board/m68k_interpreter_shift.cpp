@@ -7,7 +7,7 @@ namespace {
 enum ShiftType { kArithmetic, kLogical, kRotateExtended, kRotate };
 
 // One bit at a time for the whole count, as the chip does; sets X C V N Z.
-uint32_t Shift(M68K& cpu, int type, bool left, uint32_t value, uint32_t count, int size) {
+inline uint32_t Shift(M68K& cpu, int type, bool left, uint32_t value, uint32_t count, int size) {
     uint32_t size_mask = kSizeMask[size];
     uint32_t sign = kSizeSign[size];
     uint32_t r = value & size_mask;
@@ -41,6 +41,16 @@ uint32_t Shift(M68K& cpu, int type, bool left, uint32_t value, uint32_t count, i
     return r;
 }
 
+// A data register shift or rotate of one type, direction, size and count source.
+template <int kType, bool kLeft, int kSize, bool kCountInRegister>
+void ShiftRegister(M68K& cpu, uint16_t op) {
+    uint32_t count = kCountInRegister ? (cpu.d[Rx(op)] & 63) : (Rx(op) == 0 ? 8 : Rx(op));
+    uint32_t& reg = cpu.d[Ry(op)];
+    uint32_t result = Shift(cpu, kType, kLeft, reg, count, kSize);
+    reg = (reg & ~kSizeMask[kSize]) | result;
+    cpu.instruction_cycles += timing::ShiftRegister(kSize, count);
+}
+
 }  // namespace
 
 // Size 3: a memory word by one bit, type in bits 10-9; else a data register, type in bits 4-3,
@@ -60,6 +70,26 @@ void ExecuteShift(M68K& cpu, uint16_t op) {
     uint32_t result = Shift(cpu, (op >> 3) & 3, left, reg, count, size);
     reg = (reg & ~kSizeMask[size]) | result;
     cpu.instruction_cycles += timing::ShiftRegister(size, count);
+}
+
+void AddShiftHandlers(Handler* table) {
+    Handler forms[4][2][3][2];
+    ForEach<4>([&](auto type) {
+        ForEach<2>([&](auto left) {
+            ForEach<3>([&](auto size) {
+                ForEach<2>([&](auto in_register) {
+                    forms[type][left][size][in_register] =
+                        ShiftRegister<decltype(type)::value, decltype(left)::value != 0, decltype(size)::value,
+                                      decltype(in_register)::value != 0>;
+                });
+            });
+        });
+    });
+    for (int op = 0xE000; op < 0xF000; ++op) {
+        const int size = Size(uint16_t(op));
+        if (size == 3) continue;
+        table[op] = forms[(op >> 3) & 3][(op & 0x0100) != 0 ? 1 : 0][size][(op & 0x20) != 0 ? 1 : 0];
+    }
 }
 
 }  // namespace korvex::interp
