@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "board/state_stream.h"
+#include "sound/sound_driver_layout.h"
 
 namespace korvex {
 
@@ -14,7 +15,6 @@ constexpr size_t kVersionOffset = 22;
 constexpr size_t kVersionLength = sizeof(kVersionText) - 1;
 static_assert(kVersionLength == 29);
 
-constexpr size_t kReadyMark = 0xFFF;   // shared RAM: 0x77 from reset, 0xFF once the 68000 program is ready
 constexpr uint32_t kWriteSpacing = 100;  // Z80 cycles between two chip writes of one operation
 }  // namespace
 
@@ -33,7 +33,7 @@ SoundDriver::SoundDriver(const uint8_t* program, size_t length, uint8_t* shared_
 void SoundDriver::Reset() {
     state = SoundDriverState{};
     state.start_countdown = 2;
-    if (!follow) shared_ram_[kReadyMark] = 0x77;
+    if (!follow) shared_ram_[driver_layout::kReadyMark] = 0x77;
 }
 
 // The state block travels whole; a short chunk leaves it as it was.

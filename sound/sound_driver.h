@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "sound/chip_write.h"
 #include "sound/sound_driver_state.h"
@@ -24,10 +25,29 @@ public:
     void Reset();
     void Serialize(StateStream& stream);
 
-    // Mailbox and tick (sound_driver_tick.cpp).
+    // Mailbox, start-up and the 250 Hz tick (sound_driver_tick.cpp).
     void Tick();
+    void Initialize();
     void NoteZ80Command();
     void FollowZ80(int kind);
+
+    // Commands from the ring (sound_driver_commands.cpp). A control command may mark its ring copy.
+    void TakeCommand();
+    void Control(std::span<uint8_t, SoundDriverState::kCommandBytes> command);
+
+    // Starting and stepping tracks (sound_driver_sequencer.cpp); data is the address after the kind byte.
+    void StartMusic(uint32_t data);
+    void StartEffect(uint8_t priority, uint32_t data, SoundCommand command);
+    void StartNote(uint8_t voice, uint32_t data, SoundCommand command);
+    void StepSequencer();
+    void StepEffect(SoundTrack& effect);
+    void StepNote(SoundTrack& note);
+    void EndEffect(SoundTrack& effect);
+    void StepFades();
+
+    // A track's event bytes up to its next delta time (sound_driver_events.cpp).
+    static constexpr uint32_t kMaxEventsPerStep = 100000;
+    void ReadEvents(SoundTrack& track);
 
     // Voices and chip writes (sound_driver_voice.cpp); all but KeyOff act on the current voice.
     void KeyOff(uint8_t voice);
@@ -88,6 +108,19 @@ private:
     void WritePitch(SoundTrack& track, uint16_t lfo);
     bool Attenuation(const SoundTrack& track, uint16_t& level) const;
     uint16_t AdpcmVolume(uint8_t entry);
+    uint16_t EntryVolume(uint8_t entry);
+    void RunWorkPasses();
+    void CopyCommand();
+    void StepBusySlots();
+    void CountDownStart(uint8_t phase);
+    void LogCommand(SoundCommand command) const;
+    SoundTrack StartTemplate(uint32_t place) const;
+    void TimedStep(SoundTrack& track, uint16_t tempo);
+    void Release(SoundTrack& track);
+    void EndTrack(SoundTrack& track);
+    bool RunEvent(SoundTrack& track);
+    void NoteEvent(SoundTrack& track, uint8_t event);
+    void InstrumentEvent(SoundTrack& track, uint8_t number);
     void WriteAdpcmStart(const AdpcmSlot& slot, uint8_t channel);
 };
 

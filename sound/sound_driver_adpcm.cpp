@@ -44,13 +44,9 @@ void SoundDriver::StartAdpcm(uint8_t n, uint32_t data, SoundCommand command) {
     SilenceAdpcm(n);
 }
 
-// Volume entry times the global attenuation, four times over, kept below the sign bit.
+// The entry's volume four times over, kept below the sign bit.
 uint16_t SoundDriver::AdpcmVolume(uint8_t entry) {
-    uint16_t level = RomWord(kVolumeEntries + uint8_t(2 * entry));
-    uint16_t attenuation = RomWord(kLevels + uint8_t(2 * state.global_attenuation - 128));
-    AddBitCost(level);
-    AddCycles(660);
-    uint16_t volume = uint16_t(uint16_t((uint32_t(level) * attenuation) >> 8) * 4u);
+    uint16_t volume = uint16_t(EntryVolume(entry) * 4u);
     return volume & 0x8000 ? 0x7FF4 : volume;
 }
 

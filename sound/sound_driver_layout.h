@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // Where the sound program keeps the driver's tables, and the QSound registers the driver writes.
@@ -23,6 +24,13 @@ inline constexpr uint32_t kDetunes = 0x3D85;
 inline constexpr uint32_t kSongTablePointer = 0x3FE0;
 inline constexpr uint32_t kSampleTablePointer = 0x3FE2;  // 8-byte sample records
 inline constexpr uint32_t kInstrumentTables = 0x3FE4;    // pointers to 8-byte instrument records
+
+// Shared RAM (the 68000's mailbox): the command slot, then the bytes the two programs agree on.
+inline constexpr size_t kCommandTaken = 0x00F;  // 0xFF once the command in 0x000-0x00F is taken
+inline constexpr size_t kPanCopy = 0x005;       // the last pan position written
+inline constexpr size_t kLookAtCommand = 0xFFD; // 0x88: the command slot is to be looked at
+inline constexpr size_t kStereo = 0xFFE;        // copied to the driver's stereo field with it
+inline constexpr size_t kReadyMark = 0xFFF;     // 0x77 from reset; the 68000 program writes 0xFF to start the work
 
 // QSound registers: eight per voice, then pan, echo and the ADPCM channels.
 inline constexpr uint8_t kVoiceAddress = 1, kVoiceRate = 2, kVoicePhase = 3, kVoiceLoop = 4, kVoiceEnd = 5,

@@ -74,6 +74,9 @@ struct SoundTrack {
     uint16_t tremolo_depth = 0;
     uint16_t reserved110 = 0;
 
+    static constexpr uint8_t kFree = 0, kSingleNote = 1, kRepeatPass = 0x80, kPlaying = 0xFF;  // state
+    static constexpr uint8_t kAttack = 0, kDecay = 1, kSustainDecay = 3, kRelease = 4, kEnvelopeOff = 5;
+
     static constexpr uint8_t kFlagPitch = 0x01;       // pitch to be written
     static constexpr uint8_t kFlagMarked = 0x02;      // global pitch offset applies; keys on when given back
     static constexpr uint8_t kFlagVibrato = 0x04;

@@ -10,9 +10,7 @@ using namespace driver_layout;
 
 namespace {
 
-constexpr size_t kPanCopy = 0x005;  // shared RAM: where the 68000 program sees the last pan position
 constexpr uint8_t kSharedCentre = 16;
-constexpr uint8_t kAttack = 0, kDecay = 1, kSustainDecay = 3, kRelease = 4, kEnvelopeOff = 5;
 constexpr uint8_t kPortamentoArrived = 1, kPortamentoSliding = 0xFF;
 
 uint16_t Multiply16(uint16_t a, uint16_t b) { return uint16_t((uint32_t(a) * b) >> 16); }
@@ -114,34 +112,35 @@ void SoundDriver::UpdateVoice(SoundTrack& track) {
 // Moves the envelope level on; false when the envelope is in no sounding stage.
 bool SoundDriver::StepEnvelope(SoundTrack& t) {
     uint32_t level = t.envelope_level, rate = t.envelope_rate;
+    using T = SoundTrack;
     switch (t.envelope) {
-    case kAttack:
+    case T::kAttack:
         if (level + rate > 0xFFFF) {
-            t.envelope = kDecay;
+            t.envelope = T::kDecay;
             t.envelope_rate = RomWord(kEnvelopeRates + uint8_t(2 * t.decay_index));
             level = 0xFFFF;
         } else {
             level += rate;
         }
         break;
-    case kDecay:
+    case T::kDecay:
         if (rate <= level) {
             level -= rate;
             if (level > t.sustain_level) break;
         }
         if (t.sustain_level == 0) {
-            t.envelope = kEnvelopeOff;
+            t.envelope = T::kEnvelopeOff;
             level = 0;
         } else {
-            t.envelope = kSustainDecay;
+            t.envelope = T::kSustainDecay;
             t.envelope_rate = RomWord(kEnvelopeRates + uint8_t(2 * t.sustain_decay_index));
             level = t.sustain_level;
         }
         break;
-    case kSustainDecay:
-    case kRelease:
+    case T::kSustainDecay:
+    case T::kRelease:
         if (rate >= level) {
-            t.envelope = kEnvelopeOff;
+            t.envelope = T::kEnvelopeOff;
             level = 0;
         } else {
             level -= rate;
@@ -238,6 +237,15 @@ void SoundDriver::ComputeVolume(SoundTrack& track) {
     AddBitCost(m2);
     AddCycles(1320);
     track.volume = std::min<uint16_t>(Multiply8(track.velocity, m2), 0x3FFF);
+}
+
+// A volume entry times the level of the global attenuation: single notes and sampled sounds.
+uint16_t SoundDriver::EntryVolume(uint8_t entry) {
+    uint16_t level = RomWord(kVolumeEntries + uint8_t(2 * entry));
+    uint16_t attenuation = RomWord(kLevels + uint8_t(2 * state.global_attenuation - 128));
+    AddBitCost(level);
+    AddCycles(660);
+    return Multiply8(level, attenuation);
 }
 
 // The track's volume offsets and the song's attenuations, as a level from the table; false
