@@ -1,5 +1,6 @@
 #include "common/sound_program_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -134,6 +135,27 @@ RecordingDriver::RecordingDriver(const SoundProgramFixture& fixture) : program(f
     driver = std::make_unique<korvex::SoundDriver>(
         program.data(), program.size(), shared_ram,
         [this](uint8_t reg, uint16_t value, uint32_t delay) { writes.push_back({reg, value, 0, delay}); });
+}
+
+void RecordingDriver::Start(uint8_t stereo) {
+    shared_ram[0xFFD] = 0x88;
+    shared_ram[0xFFE] = stereo;
+    shared_ram[0xFFF] = 0xFF;
+    shared_ram[0x00F] = 0xFF;
+    for (int tick = 0; tick < 10; ++tick) driver->Tick();
+    driver->state.stereo = stereo;  // cleared by the start-up; the next tick copies it again
+    writes.clear();
+}
+
+void RecordingDriver::Queue(const std::array<uint8_t, 16>& command) {
+    korvex::SoundDriverState& s = driver->state;
+    std::copy(command.begin(), command.end(), s.RingSlot(s.ring_write).begin());
+    s.ring_write = uint8_t(s.ring_write + 16);
+}
+
+void RecordingDriver::Post(const std::array<uint8_t, 16>& command) {
+    std::copy(command.begin(), command.begin() + 15, shared_ram);
+    shared_ram[0x00F] = 0;
 }
 
 std::vector<korvex::ChipWrite> RecordingDriver::Take() {

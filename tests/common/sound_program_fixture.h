@@ -99,6 +99,13 @@ struct RecordingDriver {
 
     explicit RecordingDriver(const SoundProgramFixture& fixture);
     korvex::SoundDriver* operator->() { return driver.get(); }
+    // The mailbox opened (stereo as given), the ready mark set and the ten ticks of the start-up
+    // run (it comes at the 8th, the next two are skipped); its writes are forgotten.
+    void Start(uint8_t stereo = 1);
+    // A command straight into the ring, as the mailbox would put it there.
+    void Queue(const std::array<uint8_t, 16>& command);
+    // A command in the shared RAM slot for the next tick to copy.
+    void Post(const std::array<uint8_t, 16>& command);
     // The writes so far, handed over and forgotten.
     std::vector<korvex::ChipWrite> Take();
 };
