@@ -1,6 +1,8 @@
 // Fuzz entry point over the sound driver's save-state chunk: the input is what follows a valid
 // 'SDRV' tag. The driver loads it on a sound program of random tables, must save it back byte
-// for byte, and then runs ticks and its voice and ADPCM steps over every track and slot.
+// for byte, and then runs ticks with the mailbox open (commands, sequencer and ADPCM steps from
+// whatever the state holds), the steps of the sound check's follow mode, and its voice and ADPCM
+// operations over every track and slot.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -62,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(chunk.data(), "VRDS", 4);  // the tag, least significant byte first
     if (size != 0) std::memcpy(chunk.data() + 4, data, size);
     static uint8_t shared_ram[0x1000];
+    std::memset(shared_ram, 0, sizeof(shared_ram));
     korvex::SoundDriver driver(Program().data(), Program().size(), shared_ram, [](uint8_t, uint16_t, uint32_t) {});
     StateStream load(&chunk, false);
     driver.Serialize(load);
@@ -74,9 +77,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
         }
     }
+    shared_ram[0xFFD] = 0x88;
+    shared_ram[0xFFF] = 0xFF;
     for (int round = 0; round < kRounds; ++round) {
+        shared_ram[0x00F] = uint8_t(round & 1 ? 0x00 : 0xFF);  // a command waiting every other tick
         driver.Tick();
         StepVoices(driver, round);
     }
+    driver.follow = 1;
+    driver.NoteZ80Command();
+    for (int kind = 0; kind <= 4; ++kind) driver.FollowZ80(kind);
+    driver.Tick();
     return 0;
 }
