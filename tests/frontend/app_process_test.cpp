@@ -57,10 +57,8 @@ TEST(AppCommandLine, FailuresGiveTheirMessageAndCode) {
         {{"--nope", "--list-features"}, 2, UsageText()},
         {{"--headless", "--rom", "/nonexistent"}, 1, "Vantorel: " + loader_message + "\n"},
         {Headless({"--cpu", "bogus"}), 1, "Vantorel: --cpu: native, blocks, interp or check\n"},
-        {Headless({"--sound", "driver"}), 1,
-         "Vantorel: --sound: this game's sound program is not one there is a driver for\n"},
-        {Headless({"--sound", "loud"}), 1,
-         "Vantorel: --sound: this game's sound program is not one there is a driver for\n"},
+        {Headless({"--sound", "loud"}), 1, "Vantorel: --sound: driver, z80 or check\n"},
+        {Headless({"--sound", "driver", "--frames", "1"}), 0, ""},
         {Headless({"--cpu", "check", "--frames", "5"}), 1,
          "this build cannot check translated code (build the check target)\n"},
         {Headless({"--check-rewrites", "--frames", "1"}), 0, ""},
@@ -172,7 +170,8 @@ TEST(AppHeadless, HashLogsRepeatAndAgreeWithTheHarness) {
     EXPECT_EQ(log.substr(0, 2), "1 ");
     EXPECT_EQ(ReadFile(second), log);
 
-    // Each mode against the harness; blocks and native also with the test program translated.
+    // Each mode against the harness, which runs the Z80 program; blocks and native also with
+    // the test program translated.
     const struct {
         std::string app, harness, cpu;
     } modes[] = {
@@ -183,7 +182,9 @@ TEST(AppHeadless, HashLogsRepeatAndAgreeWithTheHarness) {
     };
     for (const auto& mode : modes) {
         const std::string path = folder.Path() + "/" + mode.cpu + ".log";
-        ASSERT_EQ(RunApp(mode.app, Headless({"--frames", "120", "--cpu", mode.cpu, "--hash-log", path})).exit_code, 0);
+        ASSERT_EQ(RunApp(mode.app, Headless({"--frames", "120", "--cpu", mode.cpu, "--sound", "z80", "--hash-log", path}))
+                      .exit_code,
+                  0);
         const ProcessResult harness = RunApp(mode.harness, {"--rom", kSet, "--frames", "120", "--cpu", mode.cpu});
         EXPECT_EQ(ReadFile(path), harness.out) << mode.cpu;
     }

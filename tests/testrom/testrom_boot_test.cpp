@@ -2,14 +2,18 @@
 // program keeps in work RAM (the table in tests/testrom/README.md), its picture and its sound.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "board/machine.h"
 #include "board/png_writer.h"
+#include "board/state_hash.h"
+#include "board/state_stream.h"
 #include "common/png_reader.h"
 #include "testrom_symbols.h"
 #include "board/romset/load_rom_set.h"
@@ -166,6 +170,92 @@ TEST_F(TestProgramOnBoard, Frame120MatchesItsReferencePicture) {
     size_t differing = 0;
     for (size_t i = 0; i < reference.pixels.size(); ++i) differing += reference.pixels[i] != board->picture[i];
     EXPECT_EQ(differing, 0u) << "see " << fresh;
+}
+
+// Pitch of a channel in windows of 2048 samples, from the span of its rising zero crossings;
+// windows with fewer than four crossings are left out.
+std::vector<double> WindowFrequencies(const std::vector<int16_t>& channel) {
+    constexpr size_t kWindow = 2048;
+    std::vector<double> frequencies;
+    for (size_t start = 0; start + kWindow <= channel.size(); start += kWindow) {
+        size_t first = 0, last = 0, crossings = 0;
+        for (size_t i = start + 1; i < start + kWindow; ++i) {
+            if (channel[i - 1] >= 0 || channel[i] < 0) continue;
+            if (crossings++ == 0) first = i;
+            last = i;
+        }
+        if (crossings >= 4) frequencies.push_back(double(crossings - 1) * 24038.0 / double(last - first));
+    }
+    return frequencies;
+}
+
+bool Heard(const std::vector<double>& frequencies, double hz) {
+    for (double f : frequencies)
+        if (std::abs(f - hz) < hz * 0.01) return true;
+    return false;
+}
+
+// Through the sound driver the first command plays the music: its melody on the left (C5 E5 G5)
+// and its bass on the right (C3 G2), each at its note's frequency; nothing else sounds yet.
+TEST_F(TestProgramOnBoard, PlaysItsMusicThroughTheDriver) {
+    ASSERT_NE(board->sound_driver, nullptr);
+    board->sound_mode = Machine::kSoundDriver;
+    std::vector<int16_t> left, right;
+    for (int frame = 0; frame < 96; ++frame) {
+        board->samples.clear();
+        board->RunFrame();
+        for (size_t i = 0; i + 1 < board->samples.size(); i += 2) {
+            left.push_back(board->samples[i]);
+            right.push_back(board->samples[i + 1]);
+        }
+    }
+    EXPECT_EQ(Long(kSoundSent), 1u);
+    std::vector<double> melody = WindowFrequencies(left), bass = WindowFrequencies(right);
+    for (double hz : {751.2, 946.4, 1125.5}) EXPECT_TRUE(Heard(melody, hz)) << hz;
+    for (double hz : {187.8, 140.7}) EXPECT_TRUE(Heard(bass, hz)) << hz;
+    EXPECT_FALSE(Heard(melody, 187.8));
+    EXPECT_FALSE(Heard(bass, 751.2));
+}
+
+// Hash and sound of every frame, with the driver playing.
+struct DriverRun {
+    std::vector<uint32_t> hashes;
+    std::vector<int16_t> samples;
+};
+
+void RunWithDriver(Machine& m, int frames, DriverRun& run) {
+    m.sound_mode = Machine::kSoundDriver;
+    for (int frame = 0; frame < frames; ++frame) {
+        m.samples.clear();
+        m.RunFrame();
+        run.hashes.push_back(korvex::StateHash(m, korvex::HashScope::Everything));
+        run.samples.insert(run.samples.end(), m.samples.begin(), m.samples.end());
+    }
+}
+
+// Two runs through the driver agree frame for frame, and a state saved while the effects play
+// carries on in a new board exactly as the run it came from.
+TEST_F(TestProgramOnBoard, DriverRunsRepeatAndResumeFromASavedState) {
+    DriverRun first, second, resumed, tail;
+    RunWithDriver(*board, 200, first);
+    std::vector<uint8_t> state;
+    StateStream save(&state, true);
+    board->Serialize(save);
+    RunWithDriver(*board, 100, tail);
+
+    Machine again(TestSet());
+    RunWithDriver(again, 200, second);
+    EXPECT_EQ(second.hashes, first.hashes);
+    EXPECT_EQ(second.samples, first.samples);
+
+    Machine loaded(TestSet());
+    StateStream load(&state, false);
+    loaded.Serialize(load);
+    ASSERT_TRUE(load.Ok());
+    RunWithDriver(loaded, 100, resumed);
+    EXPECT_EQ(resumed.hashes, tail.hashes);
+    EXPECT_EQ(resumed.samples, tail.samples);
+    EXPECT_GE(Long(kSoundSent), 3u);  // music, effect and single note by the save
 }
 
 // Native code calls one of the program's routines and gets control back.

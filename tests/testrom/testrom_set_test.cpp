@@ -262,13 +262,12 @@ TEST(TestRomSet, SampleRegionHoldsTheTones) {
     for (auto [at, value] : points) EXPECT_EQ(static_cast<int8_t>(samples[at]), value) << at;
 }
 
-TEST(TestRomSet, SoundProgramCarriesBankMarkersAndNoDriverVersionText) {
+// The bank markers, and the version text that makes the board build the sound driver for it.
+TEST(TestRomSet, SoundProgramCarriesBankMarkersAndTheDriversVersionText) {
     Bytes sound = Concatenated(Description()["sound"], false);
     ASSERT_EQ(sound.size(), 0x20000u);
     for (size_t bank = 0; bank < 6; ++bank) EXPECT_EQ(sound[0x8000 + bank * 0x4000], bank) << bank;
-    size_t printable = 0;
-    while (printable < 29 && sound[22 + printable] >= 0x20 && sound[22 + printable] < 0x7F) ++printable;
-    EXPECT_LT(printable, 29u);
+    EXPECT_EQ(std::string(sound.begin() + 22, sound.begin() + 51), "2.01b /KELT      1996  /APRIL");
 }
 
 }  // namespace

@@ -54,6 +54,10 @@
 | Mailbox bytes, in the sound CPU's shared RAM
         .equ MB_TAKEN,      15          | 0xFF once the sound CPU has taken the command
         .equ MB_STATUS,     0x10        | ticks low, ticks high, commands taken, bank marker
+        .equ MB_LOOK,       0xFFD       | 0x88: the sound side looks at the command slot
+        .equ MB_STEREO,     0xFFE       | 1: pan positions are used
+        .equ MB_READY,      0xFFF       | the sound side writes 0x77 when it starts, answered with 0xFF
+        .equ SOUND_COMMANDS, 8          | entries in sound_commands, a power of two
 
         .text
 | Exception vectors
@@ -464,10 +468,12 @@ ee_wait_ready:
 
 sound_start:
         move.b  #0xFF,SHARED+2*MB_TAKEN | mailbox empty before the sound CPU looks
+        move.b  #0x88,SHARED+2*MB_LOOK
+        move.b  #1,SHARED+2*MB_STEREO
         move.b  #0x08,SOUND_RUN
         rts
 
-| Every 64 frames one command: play or stop a tone on voice 0 (left) or 1 (right).
+| Answers the sound side's start mark; every 64 frames posts the next command of sound_commands.
 sound_tick:
         move.b  SHARED+2*(MB_STATUS+1),%d0
         lsl.w   #8,%d0
@@ -475,7 +481,10 @@ sound_tick:
         move.w  %d0,Z80_TICKS
         move.b  SHARED+2*(MB_STATUS+2),Z80_TAKEN
         move.b  SHARED+2*(MB_STATUS+3),Z80_BANK_ID
-        move.l  LOOP_COUNT,%d0
+        cmp.b   #0x77,SHARED+2*MB_READY
+        bne.s   0f
+        move.b  #0xFF,SHARED+2*MB_READY
+0:      move.l  LOOP_COUNT,%d0
         and.w   #63,%d0
         cmp.w   #32,%d0
         bne.s   9f
@@ -484,28 +493,16 @@ sound_tick:
         addq.l  #1,SOUND_BUSY
         bra.s   9f
 1:      move.l  SOUND_SENT,%d1
+        and.w   #SOUND_COMMANDS-1,%d1
+        lsl.w   #4,%d1
+        lea     sound_commands,%a1
+        adda.w  %d1,%a1
         lea     SHARED,%a0
-        moveq   #1,%d0                  | byte 0: 1 play, 2 stop
-        btst    #0,%d1
-        beq.s   2f
-        moveq   #2,%d0
-2:      move.b  %d0,(%a0)
-        move.w  %d1,%d0
-        lsr.w   #1,%d0
-        and.w   #1,%d0
-        move.b  %d0,2(%a0)              | byte 1: voice
-        move.b  %d0,4(%a0)              | byte 2: sample page
-        lsl.b   #5,%d0
-        add.b   #0x10,%d0
-        move.b  %d0,6(%a0)              | byte 3: pan, 0x10 left to 0x30 right
-        move.b  #0x10,8(%a0)            | byte 4: volume high byte (0x1000: a quarter)
-        lea     10(%a0),%a1             | bytes 5-13: 0
-        moveq   #8,%d0
-3:      move.b  #0,(%a1)
-        addq.l  #2,%a1
-        dbra    %d0,3b
-        move.b  %d1,28(%a0)             | byte 14: sequence number
-        move.b  #0,30(%a0)              | byte 15: posted, written last
+        moveq   #14,%d0                 | bytes 0-14
+2:      move.b  (%a1)+,(%a0)
+        addq.l  #2,%a0
+        dbra    %d0,2b
+        move.b  #0,(%a0)                | byte 15: posted, written last
         addq.l  #1,SOUND_SENT
 9:      rts
 
@@ -700,6 +697,18 @@ text_rows:
         .word   8, 25, 4
         .long   Z80_TAKEN
         .word   0
+
+| The commands posted in turn: number (big-endian; 0xFF then a control sub-command), bytes 2-4
+| for control commands, pan kind, position, width and two speeds; byte 15 is not copied.
+sound_commands:
+        .byte   0x00,0x00, 0,0,0,0, 0,0,0, 0,0, 0,0, 0,0,0          | song 0: music
+        .byte   0x00,0x01, 0,0,0,0, 1,8,0, 1,0, 0,0, 0,0,0          | song 1: effect, swinging from 8
+        .byte   0x00,0x02, 0,0,0,0, 0,24,0, 0,0, 0,0, 0,0,0         | song 2: single note at 24
+        .byte   0x00,0x03, 0,0,0,0, 0,16,0, 0,0, 0,0, 0,0,0         | song 3: sampled sound, centre
+        .byte   0xFF,0x0D, 0,0x08,0x00,0, 0,0,0, 0,0, 0,0, 0,0,0    | fade everything out
+        .byte   0xFF,0x0C, 0,0x08,0x00,0, 0,0,0, 0,0, 0,0, 0,0,0    | and back in
+        .byte   0x00,0x04, 0,0,0,0, 5,4,12, 2,0, 1,0, 0,0,0         | song 4: effect gliding right
+        .byte   0xFF,0x00, 0,0,0,0, 0,0,0, 0,0, 0,0, 0,0,0          | stop everything
 
 hex_digits:
         .ascii  "0123456789ABCDEF"

@@ -2,6 +2,8 @@
 //   vtrl_testrom_build PROGRAM.bin SOUND.bin OUTPUT_DIR
 // writes OUTPUT_DIR/vtrl/ (loose files), OUTPUT_DIR/vtrl.zip, OUTPUT_DIR/vtrl_set.txt (the
 // loader's four lists of name:crc32) and OUTPUT_DIR/vtrl_sizes.txt (name and size per line).
+//   vtrl_testrom_build driver-tables FILE
+// writes the sound driver's tables as z80asm macros, for the Z80 program to include.
 #include <zlib.h>
 
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "driver_tables.h"
 #include "test_set.h"
 #include "zip_writer.h"
 
@@ -75,8 +78,15 @@ bool WriteOutputs(const testrom::TestSet& set, const std::filesystem::path& out,
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "driver-tables") {
+        std::string error, text = testrom::DriverTablesSource();
+        if (WriteFile(argv[2], text.data(), text.size(), error)) return 0;
+        std::fprintf(stderr, "vtrl_testrom_build: %s\n", error.c_str());
+        return 1;
+    }
     if (argc != 4) {
-        std::fprintf(stderr, "usage: vtrl_testrom_build PROGRAM.bin SOUND.bin OUTPUT_DIR\n");
+        std::fprintf(stderr, "usage: vtrl_testrom_build PROGRAM.bin SOUND.bin OUTPUT_DIR\n"
+                             "       vtrl_testrom_build driver-tables FILE\n");
         return 2;
     }
     std::string error;
