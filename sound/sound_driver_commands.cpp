@@ -16,6 +16,13 @@ constexpr uint8_t kFadeIn = 1, kFadeOut = 0xFF;
 
 uint16_t CommandWord(SoundCommand command, size_t at) { return uint16_t(command[at] << 8 | command[at + 1]); }
 
+// A fade that was off starts from silence (in) or from full level (out).
+void StartFade(uint8_t& direction, uint16_t& level, uint16_t& step, bool in, uint16_t amount) {
+    if (direction == 0) level = in ? 0 : 0xFFFF;
+    direction = in ? kFadeIn : kFadeOut;
+    step = in ? amount : uint16_t(0u - amount);
+}
+
 // Control command sub-commands.
 enum : uint8_t {
     kStopAll = 0, kEndEffects = 1, kEndEffect = 2, kStopSampled = 3, kStopSlot = 4, kStopMusic = 5,
@@ -107,14 +114,10 @@ void SoundDriver::Control(std::span<uint8_t, SoundDriverState::kCommandBytes> co
         }
         break;
     case kMusicFadeIn:
-    case kMusicFadeOut: {
-        bool in = command[1] == kMusicFadeIn;
-        if (state.fade_b_direction == 0) state.fade_b_level = in ? 0 : 0xFFFF;
-        state.fade_b_direction = in ? kFadeIn : kFadeOut;
-        state.fade_b_step = in ? step : uint16_t(0u - step);
+    case kMusicFadeOut:
+        StartFade(state.fade_b_direction, state.fade_b_level, state.fade_b_step, command[1] == kMusicFadeIn, step);
         state.fade_b_target = fade_target();
         break;
-    }
     case kTempo: {
         int16_t offset = int16_t((value * 873) >> 8);
         state.tempo_offset = sign == 0xFF ? int16_t(-offset) : offset;
@@ -128,13 +131,9 @@ void SoundDriver::Control(std::span<uint8_t, SoundDriverState::kCommandBytes> co
         ++command[3];
         break;
     case kFadeAllIn:
-    case kFadeAllOut: {
-        bool in = command[1] == kFadeAllIn;
-        if (state.fade_a_direction == 0) state.fade_a_level = in ? 0 : 0xFFFF;
-        state.fade_a_direction = in ? kFadeIn : kFadeOut;
-        state.fade_a_step = in ? step : uint16_t(0u - step);
+    case kFadeAllOut:
+        StartFade(state.fade_a_direction, state.fade_a_level, state.fade_a_step, command[1] == kFadeAllIn, step);
         break;
-    }
     default:
         break;
     }
