@@ -63,6 +63,38 @@ TEST(AppStates, RunsRepeatFromMadeUpInputMoviesAndStates) {
     EXPECT_EQ(Lines(loaded, 301, 600), Lines(log, 301, 600));
 }
 
+// The hashes of lines FROM to TO of a hash log, without their frame numbers.
+std::string Hashes(const std::string& log, size_t from, size_t to) {
+    std::string hashes, text = Lines(log, from, to);
+    for (size_t at = 0; at < text.size();) {
+        size_t space = text.find(' ', at), end = text.find('\n', at);
+        hashes += text.substr(space + 1, end - space);
+        at = end + 1;
+    }
+    return hashes;
+}
+
+// The sound driver playing the test set's songs: runs repeat, and a state saved mid-song and
+// loaded at another frame, where the driver is at another place in its songs, carries on as
+// the run it came from.
+TEST(AppStates, DriverRunsRepeatAndResumeFromAState) {
+    testfiles::TempFolder folder;
+    const std::string dir = folder.Path() + "/";
+    ASSERT_EQ(RunApp({"--sound", "driver", "--frames", "400", "--hash-log", dir + "first.log", "--state-save",
+                      "200:" + dir + "s.bin"})
+                  .exit_code,
+              0);
+    ASSERT_EQ(RunApp({"--sound", "driver", "--frames", "400", "--hash-log", dir + "second.log"}).exit_code, 0);
+    const std::string log = ReadFile(dir + "first.log");
+    ASSERT_EQ(std::count(log.begin(), log.end(), '\n'), 400);
+    EXPECT_EQ(ReadFile(dir + "second.log"), log);
+    ASSERT_EQ(RunApp({"--sound", "driver", "--frames", "250", "--hash-log", dir + "loaded.log", "--state-load",
+                      "50:" + dir + "s.bin"})
+                  .exit_code,
+              0);
+    EXPECT_EQ(Hashes(ReadFile(dir + "loaded.log"), 51, 250), Hashes(log, 201, 400));
+}
+
 TEST(AppStates, DamagedInputFilesAreReadWithoutHarm) {
     testfiles::TempFolder folder;
     const std::string dir = folder.Path() + "/";
