@@ -13,6 +13,8 @@
 #include "frontend/runner.h"
 #include "menu/feature_registry.h"
 #include "menu/feature_values.h"
+#include "menu/play_aid_state.h"
+#include "menu/training.h"
 
 namespace {
 
@@ -162,6 +164,16 @@ TEST(RunAhead, ShowsTheGameAheadWithoutChangingTheRun) {
 
     // Off while slowed down.
     EXPECT_EQ(RunFrames("0:-", "run_ahead=2", 40).picture, RunFrames("0:-", "", 40).picture);
+}
+
+TEST(RunAhead, KeepsTrainingsInputHistoryAcrossItsPasses) {
+    port::training_state() = {};  // earlier tests here ran the training command
+    auto runner = OpenTestSet("", "run_ahead=2,input_display");
+    Ticks(*runner, 20);
+    EXPECT_EQ(port::training_state().history[0].entries[0].frames, 20);
+    std::vector<std::string> texts;
+    for (const port::OverlayText& t : port::overlay_texts()) texts.push_back(t.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{" 22  5", "5   22"}));  // drawn two frames ahead
 }
 
 }  // namespace

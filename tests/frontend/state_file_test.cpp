@@ -12,6 +12,7 @@
 #include "common/temp_folder.h"
 #include "frontend/frame_option.h"
 #include "frontend/runner.h"
+#include "menu/feature_listing.h"
 #include "menu/feature_registry.h"
 #include "support/app_process.h"
 
@@ -52,6 +53,7 @@ void AidHook(StateStream& stream) {
 class StateFiles : public testing::Test {
 protected:
     void SetUp() override {
+        port::register_features();  // before the stand-in, which the play aids' own hook would replace
         feature_registry_hook_ = port::feature_registry().state;
         port::feature_registry().state = AidHook;
         for (size_t i = 0; i < sizeof(aid_values); ++i) aid_values[i] = uint8_t(0xA0 + i);
