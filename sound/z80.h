@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "board/z80_bus.h"
+#include "sound/z80_flags.h"
 
 class StateStream;
 
@@ -49,18 +50,71 @@ struct Z80 {
         uint8_t low = Fetch8();
         return uint16_t(low | (Fetch8() << 8));
     }
-    uint16_t Read16(uint16_t address);
-    void Write16(uint16_t address, uint16_t value);
-    void Push(uint16_t value);
-    uint16_t Pop();
+    uint16_t Read16(uint16_t address) {
+        uint8_t low = Read8(address);
+        return uint16_t(Read8(uint16_t(address + 1)) << 8 | low);
+    }
+    void Write16(uint16_t address, uint16_t value) {
+        Write8(address, uint8_t(value));
+        Write8(uint16_t(address + 1), uint8_t(value >> 8));
+    }
+    void Push(uint16_t value) {
+        sp = uint16_t(sp - 2);
+        Write16(sp, value);
+    }
+    uint16_t Pop() {
+        uint16_t value = Read16(sp);
+        sp = uint16_t(sp + 2);
+        return value;
+    }
 
     // Registers by opcode index.
-    uint8_t GetReg8(int index, int mode) const;
-    void SetReg8(int index, int mode, uint8_t value);
-    uint16_t GetPair(int index, int mode) const;
-    void SetPair(int index, int mode, uint16_t value);
-    uint16_t OperandAddress(int mode);
-    bool Condition(int index) const;
+    uint8_t GetReg8(int index, int mode) const {
+        if (mode != 0 && (index == 4 || index == 5)) {
+            uint16_t index_reg = mode == 1 ? ix : iy;
+            return index == 4 ? uint8_t(index_reg >> 8) : uint8_t(index_reg);
+        }
+        return this->*kReg8[index];
+    }
+    void SetReg8(int index, int mode, uint8_t value) {
+        if (mode != 0 && (index == 4 || index == 5)) {
+            uint16_t& index_reg = mode == 1 ? ix : iy;
+            index_reg = index == 4 ? uint16_t((value << 8) | (index_reg & 0xFF)) : uint16_t((index_reg & 0xFF00) | value);
+            return;
+        }
+        this->*kReg8[index] = value;
+    }
+    uint16_t GetPair(int index, int mode) const {
+        switch (index) {
+            case 0: return uint16_t(b << 8 | c);
+            case 1: return uint16_t(d << 8 | e);
+            case 2: return mode == 0 ? uint16_t(h << 8 | l) : mode == 1 ? ix : iy;
+            default: return sp;
+        }
+    }
+    void SetPair(int index, int mode, uint16_t value) {
+        uint8_t high = uint8_t(value >> 8), low = uint8_t(value);
+        switch (index) {
+            case 0: b = high, c = low; break;
+            case 1: d = high, e = low; break;
+            case 2:
+                if (mode == 0) h = high, l = low;
+                else (mode == 1 ? ix : iy) = value;
+                break;
+            default: sp = value; break;
+        }
+    }
+    uint16_t OperandAddress(int mode) {
+        if (mode == 0) return uint16_t(h << 8 | l);
+        int8_t displacement = int8_t(Fetch8());
+        instruction_cycles += 8;
+        return uint16_t((mode == 1 ? ix : iy) + displacement);
+    }
+    bool Condition(int index) const {
+        static constexpr uint8_t kFlagOf[4] = {kFlagZ, kFlagC, kFlagPV, kFlagS};
+        bool set = (f & kFlagOf[index >> 1]) != 0;
+        return (index & 1) ? set : !set;
+    }
     void ExAF();
     void Exx();
 
@@ -89,15 +143,147 @@ struct Z80 {
     void Execute(uint8_t opcode, int mode);
     void ExecuteCB(int mode);
     void ExecuteED();
-    uint32_t AcceptInterrupt();
+    uint32_t AcceptInterrupt() {
+        if (!irq || !iff1 || ei_delay) return 0;
+        return TakeInterrupt();
+    }
+    uint32_t TakeInterrupt();  // AcceptInterrupt once the request is known to be taken
 
     // Keeps a computed-jump target for the translator; defined with the run loops.
     void RecordEntry(uint16_t address);
 
 private:
+    // Register index 0-7 of the opcodes; index 6 is the spare byte, which no instruction writes.
+    static constexpr uint8_t Z80::* kReg8[8] = {&Z80::b, &Z80::c, &Z80::d, &Z80::e,
+                                                 &Z80::h, &Z80::l, &Z80::spare, &Z80::a};
+
     void BlockIo(int kind, int step);
-    void ExecuteX0(uint8_t opcode, int mode);
-    void ExecuteX3(uint8_t opcode, int mode);
+    // Execute after a prefix byte or for a prefixed caller.
+    void ExecutePrefixed(uint8_t opcode, int mode);
+    // The decoding switches, made once per prefix mode and opcode.
+    template <int kMode>
+    void ExecuteIn(uint8_t opcode);
+    template <int kMode, int kOpcode>
+    void ExecuteOp();
+    template <int kMode, int kOpcode>
+    void ExecuteX0();
+    template <int kMode, int kOpcode>
+    void ExecuteX3();
+    template <int kMode>
+    void ExecuteCBIn(uint8_t opcode, uint16_t address);
+    template <int kMode, int kOpcode>
+    void ExecuteCBOp(uint16_t address);
 };
+
+
+// The flag routines that nearly every instruction calls, in line.
+namespace z80_detail {
+
+constexpr uint8_t kKeepSZPV = kFlagS | kFlagZ | kFlagPV;
+
+inline uint8_t SignZero53(uint8_t result) {
+    return uint8_t((result & (kFlagS | kFlags53)) | (result == 0 ? kFlagZ : 0));
+}
+
+// One of RLC RRC RL RR SLA SRA SLL SRL: the result and the bit shifted out.
+struct Rotation {
+    uint8_t result;
+    uint8_t carry;
+};
+
+inline Rotation Rotate(int operation, uint8_t value, uint8_t carry_in) {
+    uint8_t out_left = value >> 7, out_right = value & 1;
+    switch (operation) {
+    case 0: return {uint8_t((value << 1) | out_left), out_left};
+    case 1: return {uint8_t((value >> 1) | (out_right << 7)), out_right};
+    case 2: return {uint8_t((value << 1) | carry_in), out_left};
+    case 3: return {uint8_t((value >> 1) | (carry_in << 7)), out_right};
+    case 4: return {uint8_t(value << 1), out_left};
+    case 5: return {uint8_t((value >> 1) | (value & 0x80)), out_right};
+    case 6: return {uint8_t((value << 1) | 1), out_left};
+    default: return {uint8_t(value >> 1), out_right};
+    }
+}
+
+
+}  // namespace z80_detail
+
+inline void Z80::Alu8(int operation, uint8_t value) {
+    unsigned carry = f & kFlagC;
+    switch (operation) {
+    case 0:
+    case 1: {
+        unsigned sum = a + value + (operation == 1 ? carry : 0);
+        uint8_t result = uint8_t(sum);
+        f = uint8_t(z80_detail::SignZero53(result) | ((a ^ value ^ result) & kFlagH) |
+                    (((~(a ^ value) & (a ^ result)) & 0x80) >> 5) | ((sum >> 8) & kFlagC));
+        a = result;
+        return;
+    }
+    case 2:
+    case 3:
+    case 7: {
+        unsigned difference = a - value - (operation == 3 ? carry : 0);
+        uint8_t result = uint8_t(difference);
+        uint8_t bits53 = operation == 7 ? value : result;
+        f = uint8_t((result & kFlagS) | (result == 0 ? kFlagZ : 0) | (bits53 & kFlags53) |
+                    ((a ^ value ^ result) & kFlagH) | ((((a ^ value) & (a ^ result)) & 0x80) >> 5) | kFlagN |
+                    ((difference >> 8) & kFlagC));
+        if (operation != 7) a = result;
+        return;
+    }
+    case 4:
+        a &= value;
+        f = uint8_t(kSignZeroParity[a] | kFlagH);
+        return;
+    case 5:
+        a ^= value;
+        f = kSignZeroParity[a];
+        return;
+    default:
+        a |= value;
+        f = kSignZeroParity[a];
+        return;
+    }
+}
+
+inline uint8_t Z80::Inc8(uint8_t value) {
+    uint8_t result = uint8_t(value + 1);
+    f = uint8_t((f & kFlagC) | z80_detail::SignZero53(result) | ((result & 0x0F) == 0 ? kFlagH : 0) |
+                (result == 0x80 ? kFlagPV : 0));
+    return result;
+}
+
+inline uint8_t Z80::Dec8(uint8_t value) {
+    uint8_t result = uint8_t(value - 1);
+    f = uint8_t((f & kFlagC) | z80_detail::SignZero53(result) | ((result & 0x0F) == 0x0F ? kFlagH : 0) |
+                (result == 0x7F ? kFlagPV : 0) | kFlagN);
+    return result;
+}
+
+inline uint8_t Z80::RotShift(int operation, uint8_t value) {
+    z80_detail::Rotation rotation = z80_detail::Rotate(operation, value, f & kFlagC);
+    f = uint8_t(kSignZeroParity[rotation.result] | rotation.carry);
+    return rotation.result;
+}
+
+inline void Z80::RotateA(int operation) {
+    z80_detail::Rotation rotation = z80_detail::Rotate(operation, a, f & kFlagC);
+    a = rotation.result;
+    f = uint8_t((f & z80_detail::kKeepSZPV) | (a & kFlags53) | rotation.carry);
+}
+
+inline void Z80::Add16(int mode, uint16_t value) {
+    unsigned target = GetPair(2, mode);
+    unsigned sum = target + value;
+    f = uint8_t((f & z80_detail::kKeepSZPV) | ((sum >> 8) & kFlags53) | (((target ^ value ^ sum) >> 8) & kFlagH) |
+                ((sum >> 16) & kFlagC));
+    SetPair(2, mode, uint16_t(sum));
+}
+
+inline void Z80::BitFlags(int bit, uint8_t value, uint8_t bits53) {
+    uint8_t tested = uint8_t(value & (1u << bit));
+    f = uint8_t((kSignZeroParity[tested] & z80_detail::kKeepSZPV) | (bits53 & kFlags53) | kFlagH | (f & kFlagC));
+}
 
 }  // namespace korvex

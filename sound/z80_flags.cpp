@@ -6,111 +6,13 @@ namespace korvex {
 
 namespace {
 
-constexpr uint8_t kKeepSZPV = kFlagS | kFlagZ | kFlagPV;
-
-uint8_t SignZero53(uint8_t result) { return uint8_t((result & (kFlagS | kFlags53)) | (result == 0 ? kFlagZ : 0)); }
+using z80_detail::kKeepSZPV;
+using z80_detail::SignZero53;
 
 // Bits 5 and 3 of the block moves and compares: bit 3 from bit 3, bit 5 from bit 1 of n.
 uint8_t BlockBits53(unsigned n) { return uint8_t((n & kFlag3) | ((n << 4) & kFlag5)); }
 
 }  // namespace
-
-void Z80::Alu8(int operation, uint8_t value) {
-    unsigned carry = f & kFlagC;
-    switch (operation) {
-    case 0:
-    case 1: {
-        unsigned sum = a + value + (operation == 1 ? carry : 0);
-        uint8_t result = uint8_t(sum);
-        f = uint8_t(SignZero53(result) | ((a ^ value ^ result) & kFlagH) |
-                    (((~(a ^ value) & (a ^ result)) & 0x80) >> 5) | ((sum >> 8) & kFlagC));
-        a = result;
-        return;
-    }
-    case 2:
-    case 3:
-    case 7: {
-        unsigned difference = a - value - (operation == 3 ? carry : 0);
-        uint8_t result = uint8_t(difference);
-        uint8_t bits53 = operation == 7 ? value : result;
-        f = uint8_t((result & kFlagS) | (result == 0 ? kFlagZ : 0) | (bits53 & kFlags53) |
-                    ((a ^ value ^ result) & kFlagH) | ((((a ^ value) & (a ^ result)) & 0x80) >> 5) | kFlagN |
-                    ((difference >> 8) & kFlagC));
-        if (operation != 7) a = result;
-        return;
-    }
-    case 4:
-        a &= value;
-        f = uint8_t(kSignZeroParity[a] | kFlagH);
-        return;
-    case 5:
-        a ^= value;
-        f = kSignZeroParity[a];
-        return;
-    default:
-        a |= value;
-        f = kSignZeroParity[a];
-        return;
-    }
-}
-
-uint8_t Z80::Inc8(uint8_t value) {
-    uint8_t result = uint8_t(value + 1);
-    f = uint8_t((f & kFlagC) | SignZero53(result) | ((result & 0x0F) == 0 ? kFlagH : 0) |
-                (result == 0x80 ? kFlagPV : 0));
-    return result;
-}
-
-uint8_t Z80::Dec8(uint8_t value) {
-    uint8_t result = uint8_t(value - 1);
-    f = uint8_t((f & kFlagC) | SignZero53(result) | ((result & 0x0F) == 0x0F ? kFlagH : 0) |
-                (result == 0x7F ? kFlagPV : 0) | kFlagN);
-    return result;
-}
-
-namespace {
-
-// One of RLC RRC RL RR SLA SRA SLL SRL: the result and the bit shifted out.
-struct Rotation {
-    uint8_t result;
-    uint8_t carry;
-};
-
-Rotation Rotate(int operation, uint8_t value, uint8_t carry_in) {
-    uint8_t out_left = value >> 7, out_right = value & 1;
-    switch (operation) {
-    case 0: return {uint8_t((value << 1) | out_left), out_left};
-    case 1: return {uint8_t((value >> 1) | (out_right << 7)), out_right};
-    case 2: return {uint8_t((value << 1) | carry_in), out_left};
-    case 3: return {uint8_t((value >> 1) | (carry_in << 7)), out_right};
-    case 4: return {uint8_t(value << 1), out_left};
-    case 5: return {uint8_t((value >> 1) | (value & 0x80)), out_right};
-    case 6: return {uint8_t((value << 1) | 1), out_left};
-    default: return {uint8_t(value >> 1), out_right};
-    }
-}
-
-}  // namespace
-
-uint8_t Z80::RotShift(int operation, uint8_t value) {
-    Rotation rotation = Rotate(operation, value, f & kFlagC);
-    f = uint8_t(kSignZeroParity[rotation.result] | rotation.carry);
-    return rotation.result;
-}
-
-void Z80::RotateA(int operation) {
-    Rotation rotation = Rotate(operation, a, f & kFlagC);
-    a = rotation.result;
-    f = uint8_t((f & kKeepSZPV) | (a & kFlags53) | rotation.carry);
-}
-
-void Z80::Add16(int mode, uint16_t value) {
-    unsigned target = GetPair(2, mode);
-    unsigned sum = target + value;
-    f = uint8_t((f & kKeepSZPV) | ((sum >> 8) & kFlags53) | (((target ^ value ^ sum) >> 8) & kFlagH) |
-                ((sum >> 16) & kFlagC));
-    SetPair(2, mode, uint16_t(sum));
-}
 
 void Z80::Adc16(uint16_t value) {
     unsigned hl = GetPair(2, 0);
@@ -161,11 +63,6 @@ void Z80::Neg() {
     uint8_t old = a;
     a = uint8_t(0 - old);
     f = uint8_t(SignZero53(a) | ((old ^ a) & kFlagH) | (old == 0x80 ? kFlagPV : 0) | kFlagN | (old != 0 ? kFlagC : 0));
-}
-
-void Z80::BitFlags(int bit, uint8_t value, uint8_t bits53) {
-    uint8_t tested = uint8_t(value & (1u << bit));
-    f = uint8_t((kSignZeroParity[tested] & kKeepSZPV) | (bits53 & kFlags53) | kFlagH | (f & kFlagC));
 }
 
 void Z80::LdAIR(uint8_t value) {

@@ -34,6 +34,15 @@ constexpr int kMemoryOperand = 6;
 }  // namespace
 
 void Z80::Execute(uint8_t opcode, int mode) {
+    if (mode == 0 && opcode != 0xDD && opcode != 0xFD) {
+        instruction_cycles += kBaseCycles[opcode];
+        ExecuteIn<0>(opcode);
+        return;
+    }
+    ExecutePrefixed(opcode, mode);
+}
+
+void Z80::ExecutePrefixed(uint8_t opcode, int mode) {
     // A run of prefixes: each costs 4 cycles and one refresh, and the last decides.
     while (opcode == 0xDD || opcode == 0xFD) {
         mode = opcode == 0xDD ? 1 : 2;
@@ -42,9 +51,51 @@ void Z80::Execute(uint8_t opcode, int mode) {
         opcode = Fetch8();
     }
     instruction_cycles += kBaseCycles[opcode];
+    switch (mode) {
+    case 0: ExecuteIn<0>(opcode); return;
+    case 1: ExecuteIn<1>(opcode); return;
+    default: ExecuteIn<2>(opcode); return;
+    }
+}
+
+// One case per opcode, so that the x, y and z switches below fold to the opcode's own code:
+// VTRL_Z80_CALL(n) names what case n runs.
+#define VTRL_Z80_OP(n) \
+    case (n): VTRL_Z80_CALL(n); return;
+#define VTRL_Z80_OPS4(n) VTRL_Z80_OP(n) VTRL_Z80_OP((n) + 1) VTRL_Z80_OP((n) + 2) VTRL_Z80_OP((n) + 3)
+#define VTRL_Z80_OPS16(n) VTRL_Z80_OPS4(n) VTRL_Z80_OPS4((n) + 4) VTRL_Z80_OPS4((n) + 8) VTRL_Z80_OPS4((n) + 12)
+#define VTRL_Z80_OPS64(n) \
+    VTRL_Z80_OPS16(n) VTRL_Z80_OPS16((n) + 16) VTRL_Z80_OPS16((n) + 32) VTRL_Z80_OPS16((n) + 48)
+
+#define VTRL_Z80_ALL_OPS VTRL_Z80_OPS64(0) VTRL_Z80_OPS64(64) VTRL_Z80_OPS64(128) VTRL_Z80_OPS64(192)
+
+template <int kMode>
+void Z80::ExecuteIn(uint8_t opcode) {
+#define VTRL_Z80_CALL(n) ExecuteOp<kMode, (n)>()
+    switch (opcode) { VTRL_Z80_ALL_OPS }
+#undef VTRL_Z80_CALL
+}
+
+template <int kMode>
+void Z80::ExecuteCBIn(uint8_t opcode, uint16_t address) {
+#define VTRL_Z80_CALL(n) ExecuteCBOp<kMode, (n)>(address)
+    switch (opcode) { VTRL_Z80_ALL_OPS }
+#undef VTRL_Z80_CALL
+}
+
+#undef VTRL_Z80_ALL_OPS
+#undef VTRL_Z80_OPS64
+#undef VTRL_Z80_OPS16
+#undef VTRL_Z80_OPS4
+#undef VTRL_Z80_OP
+
+template <int kMode, int kOpcode>
+inline void Z80::ExecuteOp() {
+    const int mode = kMode;
+    constexpr uint8_t opcode = kOpcode;
     int y = (opcode >> 3) & 7, z = opcode & 7;
     switch (opcode >> 6) {
-    case 0: ExecuteX0(opcode, mode); return;
+    case 0: ExecuteX0<kMode, kOpcode>(); return;
     case 1:
         if (opcode == 0x76) {
             halted = 1;
@@ -57,11 +108,14 @@ void Z80::Execute(uint8_t opcode, int mode) {
         }
         return;
     case 2: Alu8(y, z == kMemoryOperand ? Read8(OperandAddress(mode)) : GetReg8(z, mode)); return;
-    default: ExecuteX3(opcode, mode); return;
+    default: ExecuteX3<kMode, kOpcode>(); return;
     }
 }
 
-void Z80::ExecuteX0(uint8_t opcode, int mode) {
+template <int kMode, int kOpcode>
+inline void Z80::ExecuteX0() {
+    const int mode = kMode;
+    constexpr uint8_t opcode = kOpcode;
     int y = (opcode >> 3) & 7, z = opcode & 7, p = y >> 1, q = y & 1;
     switch (z) {
     case 0:
@@ -133,7 +187,10 @@ void Z80::ExecuteX0(uint8_t opcode, int mode) {
     }
 }
 
-void Z80::ExecuteX3(uint8_t opcode, int mode) {
+template <int kMode, int kOpcode>
+inline void Z80::ExecuteX3() {
+    const int mode = kMode;
+    constexpr uint8_t opcode = kOpcode;
     int y = (opcode >> 3) & 7, z = opcode & 7, p = y >> 1, q = y & 1;
     switch (z) {
     case 0:
@@ -222,6 +279,17 @@ void Z80::ExecuteCB(int mode) {
     uint16_t address = mode == 0 ? GetPair(2, 0) : uint16_t((mode == 1 ? ix : iy) + int8_t(Fetch8()));
     uint8_t opcode = Fetch8();
     r = uint8_t(r + 1);
+    switch (mode) {
+    case 0: ExecuteCBIn<0>(opcode, address); return;
+    case 1: ExecuteCBIn<1>(opcode, address); return;
+    default: ExecuteCBIn<2>(opcode, address); return;
+    }
+}
+
+template <int kMode, int kOpcode>
+inline void Z80::ExecuteCBOp(uint16_t address) {
+    const int mode = kMode;
+    constexpr uint8_t opcode = kOpcode;
     int x = opcode >> 6, y = (opcode >> 3) & 7, z = opcode & 7;
     bool in_memory = mode != 0 || z == kMemoryOperand;
 
