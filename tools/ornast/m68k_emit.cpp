@@ -71,76 +71,86 @@ std::string InstructionContext::callee(uint32_t entry) {
     return name;
 }
 
-EmittedRoutine emit_m68k_routine(const M68KProgram& program, size_t index) {
-    const M68KRoutine& routine = program.routines[index];
-    std::set<std::string> calls;
-    std::set<uint32_t> labels;
-    size_t hand_offs = 0;
-    std::string body;
-    const auto& starts = routine.block_starts;
-    for (size_t b = 0; b < starts.size(); ++b) {
-        uint32_t start = starts[b];
-        body += "@" + std::to_string(start) + "\n";  // where the block's label goes, if used
-        body += "    if (c.cycles >= c.cycle_limit) { c.pc = " + hex_literal(start) + "; return; }\n";
-        uint32_t address = start;
-        for (;;) {
-            const Instruction& in = program.instruction(address);
-            InstructionContext ctx(program, index, in, calls, labels);
+namespace {
+
+// Writes one routine: its entry switch, then its blocks in address order, each opening with
+// its budget test; a block that runs on into the block after it needs no jump there.
+class RoutineEmitter {
+public:
+    RoutineEmitter(const M68KProgram& program, size_t index)
+        : program_(program), index_(index), routine_(program.routines[index]) {}
+
+    EmittedRoutine emit() {
+        std::vector<std::string> blocks;
+        for (size_t b = 0; b < routine_.block_starts.size(); ++b) blocks.push_back(block(b));
+
+        EmittedRoutine out;
+        out.entry = routine_.entry;
+        out.name = m68k_routine_name(routine_.entry);
+        out.hand_offs = hand_offs_;
+        std::string entry = hex_literal(routine_.entry);
+        out.text = "void " + out.name + "(M68K& c) {\n";
+        if (routine_.block_starts.size() == 1) {
+            out.text += "    if (c.pc != " + entry + ") FatalNoBlock(c, " + entry + ");\n";
+        } else {
+            out.text += "    switch (c.pc) {\n";
+            for (uint32_t start : routine_.block_starts) {
+                out.text += "    case " + hex_literal(start) + ": goto " + label(start) + ";\n";
+                labels_.insert(start);
+            }
+            out.text += "    default: FatalNoBlock(c, " + entry + ");\n    }\n";
+        }
+        for (size_t b = 0; b < blocks.size(); ++b) {
+            uint32_t start = routine_.block_starts[b];
+            if (labels_.count(start)) out.text += label(start) + ":\n";  // only where something jumps
+            out.text += blocks[b];
+        }
+        out.text += "}\n";
+        calls_.erase(out.name);
+        for (const std::string& name : calls_) out.declarations.push_back("void " + name + "(M68K& c);");
+        return out;
+    }
+
+private:
+    std::string block(size_t b) {
+        uint32_t start = routine_.block_starts[b];
+        std::string text = "    if (c.cycles >= c.cycle_limit) { c.pc = " + hex_literal(start) + "; return; }\n";
+        for (uint32_t address = start;;) {
+            const Instruction& in = program_.instruction(address);
+            InstructionContext ctx(program_, index_, in, calls_, labels_);
             GroupEmitter emitter = m68k_group_emitter(group_of(in.op));
             if (!emitter || !emitter(ctx)) {
                 ctx.code.clear();
                 emit_hand_off(ctx);
-                ++hand_offs;
+                ++hand_offs_;
             }
             char comment[96];
             std::snprintf(comment, sizeof comment, "    // %06X  %s\n", in.address, disassemble_m68k(in).c_str());
-            body += comment + indent(ctx.code, "    ");
-            if (!ctx.falls_through) break;
+            text += comment + indent(ctx.code, "    ");
+            if (!ctx.falls_through) return text;
             uint32_t next = in.next();
-            bool in_block = program.holder_of(next) == long(index) && !program.is_block_start(index, next);
-            if (in_block) {
+            if (program_.holder_of(next) == long(index_) && !program_.is_block_start(index_, next)) {
                 address = next;
                 continue;
             }
-            bool next_emitted = b + 1 < starts.size() && starts[b + 1] == next;
-            if (!next_emitted) body += indent(ctx.transfer(next), "    ");
-            break;
+            bool next_follows = b + 1 < routine_.block_starts.size() && routine_.block_starts[b + 1] == next;
+            if (!next_follows) text += indent(ctx.transfer(next), "    ");
+            return text;
         }
     }
 
-    EmittedRoutine out;
-    out.entry = routine.entry;
-    out.name = m68k_routine_name(routine.entry);
-    out.hand_offs = hand_offs;
-    std::string text = "void " + out.name + "(M68K& c) {\n";
-    if (starts.size() == 1) {
-        text += "    if (c.pc != " + hex_literal(routine.entry) + ") FatalNoBlock(c, " + hex_literal(routine.entry) + ");\n";
-    } else {
-        text += "    switch (c.pc) {\n";
-        for (uint32_t start : starts) {
-            text += "    case " + hex_literal(start) + ": goto " + label(start) + ";\n";
-            labels.insert(start);
-        }
-        text += "    default: FatalNoBlock(c, " + hex_literal(routine.entry) + ");\n    }\n";
-    }
-    // Labels only where something jumps, so that no label is left unused.
-    size_t at = 0;
-    while (at < body.size()) {
-        size_t end = body.find('\n', at);
-        std::string line = body.substr(at, end - at);
-        if (line[0] == '@') {
-            uint32_t start = uint32_t(std::stoul(line.substr(1)));
-            if (labels.count(start)) text += label(start) + ":\n";
-        } else {
-            text += line + "\n";
-        }
-        at = end + 1;
-    }
-    text += "}\n";
-    out.text = std::move(text);
-    calls.erase(out.name);
-    for (const std::string& name : calls) out.declarations.push_back("void " + name + "(M68K& c);");
-    return out;
+    const M68KProgram& program_;
+    size_t index_;
+    const M68KRoutine& routine_;
+    std::set<std::string> calls_;
+    std::set<uint32_t> labels_;
+    size_t hand_offs_ = 0;
+};
+
+}  // namespace
+
+EmittedRoutine emit_m68k_routine(const M68KProgram& program, size_t index) {
+    return RoutineEmitter(program, index).emit();
 }
 
 }  // namespace ornast
