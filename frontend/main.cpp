@@ -10,6 +10,7 @@
 #include "frontend/options.h"
 #include "frontend/run_stats.h"
 #include "frontend/runner.h"
+#include "frontend/windowed_run.h"
 #include "menu/feature_listing.h"
 #include "translated/rewrite_registry.h"
 
@@ -54,8 +55,7 @@ int main(int argc, char** argv) {
     }
 
     const uint64_t start = NowNs();
-    // The windowed run is still to come: without --headless the game runs the same way.
-    int result = port::RunHeadless(runner);
+    int result = runner.options.headless ? port::RunHeadless(runner) : port::RunWindowed(runner);
     if (runner.options.stats) port::PrintStats(runner, NowNs() - start);
     runner.Finish();
     if (runner.options.check_rewrites && !korvex::ReportRewrites()) result = 4;

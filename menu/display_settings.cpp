@@ -1,6 +1,9 @@
 #include "menu/display_settings.h"
 
+#include <algorithm>
+
 #include "menu/feature_registry.h"
+#include "menu/feature_values.h"
 
 namespace port {
 
@@ -26,6 +29,15 @@ void RegisterSettings() {
     };
     auto& features = feature_registry().features;
     features.insert(features.end(), std::begin(kSettings), std::end(kSettings));
+}
+
+int DisplayScaling() { return std::clamp(feature_value("display_scaling"), 0, 2); }
+
+int DisplayShape() { return std::clamp(feature_value("display_shape"), 0, 2); }
+
+int WindowScale() {
+    static constexpr int kScales[] = {3, 2, 4, 5, 6};
+    return kScales[std::clamp(feature_value("window_size"), 0, 4)];
 }
 
 }  // namespace port
