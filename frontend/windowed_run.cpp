@@ -39,7 +39,10 @@ struct Gamepads {
     std::vector<SDL_Gamepad*> open;
     ~Gamepads() { CloseAll(); }
 
+    // SDL may announce a pad more than once (at start-up and as it arrives): one entry each.
     void Add(SDL_JoystickID id) {
+        for (SDL_Gamepad* pad : open)
+            if (SDL_GetGamepadID(pad) == id) return;
         SDL_Gamepad* pad = SDL_OpenGamepad(id);
         if (pad != nullptr) open.push_back(pad);
         else std::fprintf(stderr, "SDL_OpenGamepad: %s\n", SDL_GetError());

@@ -40,11 +40,14 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 
 }  // namespace
 
-ProcessResult Run(const std::string& program, const Launch& launch) {
+RunningProcess Start(const std::string& program, const Launch& launch) {
+    RunningProcess process;
     char out_path[] = "/tmp/vtrl_app_out_XXXXXX";
     char err_path[] = "/tmp/vtrl_app_err_XXXXXX";
     const int out_fd = mkstemp(out_path);
     const int err_fd = mkstemp(err_path);
+    process.out_path = out_path;
+    process.err_path = err_path;
 
     std::vector<std::string> argv = {"timeout", kTimeoutSeconds, program};
     argv.insert(argv.end(), launch.arguments.begin(), launch.arguments.end());
@@ -58,21 +61,33 @@ ProcessResult Run(const std::string& program, const Launch& launch) {
     posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
     posix_spawn_file_actions_adddup2(&actions, err_fd, 2);
     if (!launch.folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, launch.folder.c_str());
-    ProcessResult result;
     pid_t pid = 0;
-    if (posix_spawnp(&pid, "timeout", &actions, nullptr, argv_pointers.data(), env_pointers.data()) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (WIFEXITED(status) && WEXITSTATUS(status) != 124) result.exit_code = WEXITSTATUS(status);
-    }
+    if (posix_spawnp(&pid, "timeout", &actions, nullptr, argv_pointers.data(), env_pointers.data()) == 0)
+        process.pid = pid;
     posix_spawn_file_actions_destroy(&actions);
     close(out_fd);
     close(err_fd);
-    result.out = ReadFile(out_path);
-    result.err = ReadFile(err_path);
-    unlink(out_path);
-    unlink(err_path);
+    return process;
+}
+
+ProcessResult Finish(RunningProcess& process) {
+    ProcessResult result;
+    if (process.pid > 0) {
+        int status = 0;
+        waitpid(process.pid, &status, 0);
+        if (WIFEXITED(status) && WEXITSTATUS(status) != 124) result.exit_code = WEXITSTATUS(status);
+    }
+    process.pid = 0;
+    result.out = ReadFile(process.out_path);
+    result.err = ReadFile(process.err_path);
+    unlink(process.out_path.c_str());
+    unlink(process.err_path.c_str());
     return result;
+}
+
+ProcessResult Run(const std::string& program, const Launch& launch) {
+    RunningProcess process = Start(program, launch);
+    return Finish(process);
 }
 
 ProcessResult Run(const std::string& program, const std::vector<std::string>& arguments) {

@@ -19,6 +19,17 @@ struct Launch {
     std::vector<std::string> unset_env;
 };
 
+// A program started under `timeout` and not yet waited for; `timeout` passes a SIGTERM on
+// to it.
+struct RunningProcess {
+    int pid = 0;
+    std::string out_path;
+    std::string err_path;
+};
+RunningProcess Start(const std::string& program, const Launch& launch);
+// Waits for it and returns its exit code and output.
+ProcessResult Finish(RunningProcess& process);
+
 // Runs the program under `timeout`, waits for it and returns its exit code and output.
 ProcessResult Run(const std::string& program, const Launch& launch);
 ProcessResult Run(const std::string& program, const std::vector<std::string>& arguments);

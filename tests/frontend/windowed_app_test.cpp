@@ -1,0 +1,250 @@
+// vtrl_app's windowed run as a process: on SDL's dummy drivers, and in a real window on an
+// X server of its own, driven by xdotool and photographed with ImageMagick.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/png_reader.h"
+#include "common/temp_folder.h"
+#include "support/app_process.h"
+#include "support/xvfb_display.h"
+
+namespace {
+
+using apptest::ProcessResult;
+using apptest::Shell;
+
+const std::string kApp = VTRL_APP;
+const std::string kSet = VTRL_TESTROM_DIR "/vtrl.zip";
+const std::vector<std::string> kDummyDrivers = {"SDL_VIDEO_DRIVER=dummy", "SDL_AUDIO_DRIVER=dummy"};
+
+// Work RAM bytes 0x00-0x23 of every frame, as --trace writes them.
+constexpr size_t kTraceBytes = 0x24;
+constexpr char kTraceRange[] = "0-23:";
+constexpr size_t kInput0 = 0x18, kPlayerX = 0x20;
+
+std::vector<std::string> Windowed(std::vector<std::string> more) {
+    std::vector<std::string> arguments = {"--rom", kSet, "--renderer", "sdl"};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+TEST(WindowedDummy, PacedRunReportsItsRenderer) {
+    apptest::Launch launch;
+    launch.set_env = kDummyDrivers;
+    launch.arguments = {"--rom", kSet, "--frames", "120", "--stats"};
+    const ProcessResult paced = apptest::Run(kApp, launch);
+    EXPECT_EQ(paced.exit_code, 0) << paced.err;
+    EXPECT_TRUE(std::regex_match(paced.err, std::regex("picture: [a-z0-9_]+\n120 frames in [0-9.]+ s: .*\n")))
+        << paced.err;
+
+    // The audio log: the device, then the queue every 60 frames.
+    launch.set_env.push_back("KORVEX_AUDIO_LOG=1");
+    launch.arguments = {"--rom", kSet, "--frames", "121", "--unthrottled"};
+    const ProcessResult logged = apptest::Run(kApp, launch);
+    EXPECT_EQ(logged.exit_code, 0) << logged.err;
+    EXPECT_TRUE(std::regex_match(logged.err,
+                                 std::regex("audio: device [0-9]+ Hz, [0-9]+ channels, [0-9]+ frames a buffer \\(dummy\\)\n"
+                                            "audio: frame 60, [0-9]+ ms waiting \\(least [0-9]+\\), ratio [0-9.]+, "
+                                            "thrown away [0-9]+ times\n"
+                                            "audio: frame 120, .*\n")))
+        << logged.err;
+}
+
+TEST(WindowedDummy, NoVideoDriverEndsWithCodeOne) {
+    apptest::Launch launch;
+    launch.set_env = {"SDL_VIDEO_DRIVER=nowhere", "SDL_AUDIO_DRIVER=dummy"};
+    launch.arguments = {"--rom", kSet, "--frames", "10"};
+    const ProcessResult result = apptest::Run(kApp, launch);
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err.rfind("SDL_Init: ", 0), 0u) << result.err;
+}
+
+// One vtrl_app in a window on the test's own X server, followed through its --trace file.
+class WindowRun {
+public:
+    WindowRun(const std::string& folder, std::vector<std::string> more) : trace_(folder + "/trace.bin") {
+        apptest::Launch launch;
+        launch.set_env = {"SDL_AUDIO_DRIVER=dummy"};
+        launch.unset_env = {"SDL_VIDEO_DRIVER", "KORVEX_HIDDEN_WINDOW"};
+        more.push_back("--trace");
+        more.push_back(kTraceRange + trace_);
+        launch.arguments = Windowed(more);
+        process_ = apptest::Start(kApp, launch);
+        for (int i = 0; i < 200 && window_.empty(); ++i) {
+            const std::string found = Shell("xdotool search --name '^Vantorel Ornast$'");
+            window_ = found.substr(0, found.find('\n'));
+            if (window_.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    ~WindowRun() { End(); }
+
+    const std::string& Window() const { return window_; }
+
+    size_t Frames() const {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(trace_, error);
+        return error ? 0 : size_t(size) / kTraceBytes;
+    }
+    // A word of work RAM after the given frame (from 1).
+    uint16_t Word(size_t frame, size_t offset) const {
+        const std::string trace = apptest::ReadFile(trace_);
+        const size_t at = (frame - 1) * kTraceBytes + offset;
+        if (frame == 0 || at + 1 >= trace.size()) return 0;
+        return uint16_t((uint8_t(trace[at]) << 8) | uint8_t(trace[at + 1]));
+    }
+    size_t WaitForFrames(size_t count) const {
+        for (int i = 0; i < 400 && Frames() < count; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        return Frames();
+    }
+    // The frame count once it has stood still for a while.
+    size_t WaitUntilStill() const {
+        size_t last = Frames();
+        for (int i = 0; i < 100; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            if (Frames() == last) return last;
+            last = Frames();
+        }
+        return last;
+    }
+    void Keys(const std::string& keys) const { Shell("xdotool key --window " + window_ + " " + keys); }
+    void KeyDown(const std::string& key) const { Shell("xdotool keydown --window " + window_ + " " + key); }
+    void KeyUp(const std::string& key) const { Shell("xdotool keyup --window " + window_ + " " + key); }
+
+    // The quit event SDL makes of a SIGTERM; the run's result.
+    ProcessResult End() {
+        if (process_.pid == 0) return {};
+        kill(process_.pid, SIGTERM);
+        return apptest::Finish(process_);
+    }
+
+private:
+    std::string trace_;
+    apptest::RunningProcess process_;
+    std::string window_;
+};
+
+class Window : public testing::Test {
+protected:
+    static void SetUpTestSuite() { display_ = new apptest::XvfbDisplay(); }
+    static void TearDownTestSuite() {
+        delete display_;
+        display_ = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(display_->Ready()) << "Xvfb did not start"; }
+
+    static apptest::XvfbDisplay* display_;
+    testfiles::TempFolder folder_;
+};
+
+apptest::XvfbDisplay* Window::display_ = nullptr;
+
+TEST_F(Window, OpensAtTheSizeTheSettingsGive) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string geometry;
+    } cases[] = {
+        {{}, "896x672"},
+        {{"--scale", "2"}, "597x448"},
+        {{"--features", "window_size=1"}, "597x448"},
+        {{"--features", "display_shape=1"}, "1152x672"},
+    };
+    for (const auto& c : cases) {
+        WindowRun run(folder_.Path(), c.arguments);
+        ASSERT_FALSE(run.Window().empty()) << testing::PrintToString(c.arguments);
+        const std::string geometry = Shell("xdotool getwindowgeometry " + run.Window());
+        EXPECT_NE(geometry.find("Geometry: " + c.geometry), std::string::npos) << geometry;
+        EXPECT_EQ(run.End().exit_code, 0);
+    }
+}
+
+// The window's picture at a stopped frame against the headless picture of that frame: each
+// board pixel's colour at its place in the 896 x 672 window.
+TEST_F(Window, PictureMatchesTheHeadlessPicture) {
+    WindowRun run(folder_.Path(), {});
+    ASSERT_FALSE(run.Window().empty());
+    run.WaitForFrames(60);
+    run.Keys("p");
+    const size_t frame = run.WaitUntilStill();
+    const std::string shot = folder_.Path() + "/window.rgb";
+    Shell("import -window " + run.Window() + " -depth 8 rgb:" + shot);
+    Shell("import -window " + run.Window() + " " + folder_.Path() + "/window.png");
+    EXPECT_EQ(run.End().exit_code, 0);
+
+    const std::string prefix = folder_.Path() + "/headless_";
+    const ProcessResult headless =
+        apptest::Run(kApp, {"--headless", "--rom", kSet, "--frames", std::to_string(frame), "--shot-every",
+                            std::to_string(frame) + ":" + prefix});
+    ASSERT_EQ(headless.exit_code, 0) << headless.err;
+    char name[32];
+    std::snprintf(name, sizeof(name), "%06zu.png", frame);
+    test_png::Png board;
+    std::string error;
+    ASSERT_TRUE(test_png::ReadPng(prefix + name, board, error)) << error;
+
+    const std::string window = apptest::ReadFile(shot);
+    constexpr int kWidth = 896, kHeight = 672;
+    ASSERT_EQ(window.size(), size_t(kWidth * kHeight * 3));
+    int differing = 0;
+    for (uint32_t y = 0; y < board.height; ++y) {
+        for (uint32_t x = 0; x < board.width; ++x) {
+            const size_t sx = size_t((x + 0.5) * kWidth / board.width), sy = y * 3 + 1;
+            const uint8_t* got = reinterpret_cast<const uint8_t*>(window.data()) + (sy * kWidth + sx) * 3;
+            const uint32_t want = board.pixels[y * board.width + x];
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(int(got[c]) - int((want >> (8 * c)) & 0xFF)) > 2) {
+                    ++differing;
+                    break;
+                }
+        }
+    }
+    EXPECT_EQ(differing, 0) << "at frame " << frame;
+}
+
+TEST_F(Window, KeysStopAndStepTheGame) {
+    WindowRun run(folder_.Path(), {});
+    ASSERT_FALSE(run.Window().empty());
+    run.WaitForFrames(30);
+    run.Keys("p");
+    const size_t stopped = run.WaitUntilStill();
+    run.Keys("o");
+    EXPECT_EQ(run.WaitUntilStill(), stopped + 1);
+    run.Keys("o o");
+    EXPECT_EQ(run.WaitUntilStill(), stopped + 3);
+    run.Keys("p");
+    EXPECT_GT(run.WaitForFrames(stopped + 20), stopped + 10);
+    EXPECT_EQ(run.End().exit_code, 0);
+}
+
+// Player 1's right is the L key: L moves the test program's marker, the arrow key no more.
+TEST_F(Window, KeyboardBindingFromTheSettingsFile) {
+    const std::string settings = folder_.Path() + "/settings.ini";
+    apptest::WriteFile(settings, "[keyboard1]\nright = L\n");
+    WindowRun run(folder_.Path(), {"--settings", settings});
+    ASSERT_FALSE(run.Window().empty());
+    const size_t start = run.WaitForFrames(20);
+    const uint16_t x0 = run.Word(start, kPlayerX);
+    run.KeyDown("Right");
+    const size_t arrow = run.WaitForFrames(run.Frames() + 20);
+    run.KeyUp("Right");
+    EXPECT_EQ(run.Word(arrow, kPlayerX), x0);
+    EXPECT_EQ(run.Word(arrow, kInput0), 0xFFFF);
+
+    run.KeyDown("l");
+    const size_t held = run.WaitForFrames(run.Frames() + 20);
+    EXPECT_EQ(run.Word(held, kInput0), 0xFFFE);  // player 1's right reads 0 on the board
+    run.KeyUp("l");
+    const size_t after = run.WaitForFrames(run.Frames() + 10);
+    EXPECT_GE(run.Word(after, kPlayerX), x0 + 20);
+    EXPECT_EQ(run.Word(after, kInput0), 0xFFFF);
+    EXPECT_EQ(run.End().exit_code, 0);
+}
+
+}  // namespace
