@@ -1,6 +1,7 @@
 #include "frontend/windowed_game.h"
 
 #include <cstdio>
+#include <string>
 
 #include <SDL3/SDL.h>
 
@@ -52,11 +53,15 @@ const std::vector<uint32_t>& WindowedGame::MenuCanvas() {
 }
 
 void WindowedGame::SaveSlot() {
-    std::fprintf(stderr, "state %d: %s\n", runner_.menu.slot, "states cannot be saved in this build");
+    std::string message;
+    if (!runner_.SaveState(runner_.SlotPath(runner_.menu.slot), message))
+        std::fprintf(stderr, "state %d: %s\n", runner_.menu.slot, message.c_str());
 }
 
 void WindowedGame::LoadSlot() {
-    std::fprintf(stderr, "state %d: %s\n", runner_.menu.slot, "states cannot be loaded in this build");
+    std::string message;
+    if (!runner_.LoadState(runner_.SlotPath(runner_.menu.slot), message))
+        std::fprintf(stderr, "state %d: %s\n", runner_.menu.slot, message.c_str());
 }
 
 void WindowedGame::ToggleFullscreen() {

@@ -223,6 +223,44 @@ TEST_F(Window, KeysStopAndStepTheGame) {
     EXPECT_EQ(run.End().exit_code, 0);
 }
 
+// The hash log's hashes (second column) from line `from` (counted from 0).
+std::vector<std::string> Hashes(const std::string& log, size_t from) {
+    std::vector<std::string> hashes;
+    size_t at = 0;
+    for (size_t line = 0; at < log.size(); ++line) {
+        const size_t end = log.find('\n', at);
+        if (line >= from) hashes.push_back(log.substr(log.find(' ', at) + 1, end - log.find(' ', at) - 1));
+        at = end == std::string::npos ? log.size() : end + 1;
+    }
+    return hashes;
+}
+
+// F5 saves the current slot beside the EEPROM file; F9 brings it back, and the frames after
+// it are the frames that came after the save.
+TEST_F(Window, SlotSavedAndLoadedByKeys) {
+    const std::string eeprom = folder_.Path() + "/eeprom.bin", log = folder_.Path() + "/hash.log";
+    WindowRun run(folder_.Path(), {"--eeprom", eeprom, "--hash-log", log});
+    ASSERT_FALSE(run.Window().empty());
+    run.WaitForFrames(40);
+    run.Keys("p");
+    const size_t saved = run.WaitUntilStill();
+    run.Keys("F5");
+    run.Keys("o o o");
+    EXPECT_EQ(run.WaitUntilStill(), saved + 3);
+    EXPECT_TRUE(std::filesystem::exists(folder_.Path() + "/state1.bin"));
+    run.Keys("F9");
+    run.Keys("o o o");
+    EXPECT_EQ(run.WaitUntilStill(), saved + 6);
+    const ProcessResult result = run.End();
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+
+    const std::vector<std::string> hashes = Hashes(apptest::ReadFile(log), saved);
+    ASSERT_EQ(hashes.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(hashes.begin() + 3, hashes.end()),
+              std::vector<std::string>(hashes.begin(), hashes.begin() + 3));
+    EXPECT_NE(hashes[0], hashes[1]);
+}
+
 // Player 1's right is the L key: L moves the test program's marker, the arrow key no more.
 TEST_F(Window, KeyboardBindingFromTheSettingsFile) {
     const std::string settings = folder_.Path() + "/settings.ini";
