@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -78,6 +79,8 @@ public:
         more.push_back(kTraceRange + trace_);
         launch.arguments = Windowed(more);
         process_ = apptest::Start(kApp, launch);
+        // The renderer may make the window again: look for it once frames are running.
+        WaitForFrames(1);
         for (int i = 0; i < 200 && window_.empty(); ++i) {
             const std::string found = Shell("xdotool search --name '^Vantorel Ornast$'");
             window_ = found.substr(0, found.find('\n'));
@@ -118,10 +121,14 @@ public:
     void KeyDown(const std::string& key) const { Shell("xdotool keydown --window " + window_ + " " + key); }
     void KeyUp(const std::string& key) const { Shell("xdotool keyup --window " + window_ + " " + key); }
 
-    // The quit event SDL makes of a SIGTERM; the run's result.
+    // The quit event SDL makes of a SIGTERM, sent to vtrl_app itself (`timeout` would send
+    // it twice, the second time perhaps after SDL has let go of the signal); the run's result.
     ProcessResult End() {
         if (process_.pid == 0) return {};
-        kill(process_.pid, SIGTERM);
+        const std::string children = apptest::ReadFile("/proc/" + std::to_string(process_.pid) + "/task/" +
+                                                       std::to_string(process_.pid) + "/children");
+        const int app = std::atoi(children.c_str());
+        kill(app > 0 ? app : process_.pid, SIGTERM);
         return apptest::Finish(process_);
     }
 
@@ -161,7 +168,8 @@ TEST_F(Window, OpensAtTheSizeTheSettingsGive) {
         ASSERT_FALSE(run.Window().empty()) << testing::PrintToString(c.arguments);
         const std::string geometry = Shell("xdotool getwindowgeometry " + run.Window());
         EXPECT_NE(geometry.find("Geometry: " + c.geometry), std::string::npos) << geometry;
-        EXPECT_EQ(run.End().exit_code, 0);
+        const ProcessResult ended = run.End();
+    EXPECT_EQ(ended.exit_code, 0) << ended.err;
     }
 }
 
@@ -176,7 +184,8 @@ TEST_F(Window, PictureMatchesTheHeadlessPicture) {
     const std::string shot = folder_.Path() + "/window.rgb";
     Shell("import -window " + run.Window() + " -depth 8 rgb:" + shot);
     Shell("import -window " + run.Window() + " " + folder_.Path() + "/window.png");
-    EXPECT_EQ(run.End().exit_code, 0);
+    const ProcessResult ended = run.End();
+    EXPECT_EQ(ended.exit_code, 0) << ended.err;
 
     const std::string prefix = folder_.Path() + "/headless_";
     const ProcessResult headless =
@@ -220,7 +229,8 @@ TEST_F(Window, KeysStopAndStepTheGame) {
     EXPECT_EQ(run.WaitUntilStill(), stopped + 3);
     run.Keys("p");
     EXPECT_GT(run.WaitForFrames(stopped + 20), stopped + 10);
-    EXPECT_EQ(run.End().exit_code, 0);
+    const ProcessResult ended = run.End();
+    EXPECT_EQ(ended.exit_code, 0) << ended.err;
 }
 
 // The hash log's hashes (second column) from line `from` (counted from 0).
@@ -282,7 +292,8 @@ TEST_F(Window, KeyboardBindingFromTheSettingsFile) {
     const size_t after = run.WaitForFrames(run.Frames() + 10);
     EXPECT_GE(run.Word(after, kPlayerX), x0 + 20);
     EXPECT_EQ(run.Word(after, kInput0), 0xFFFF);
-    EXPECT_EQ(run.End().exit_code, 0);
+    const ProcessResult ended = run.End();
+    EXPECT_EQ(ended.exit_code, 0) << ended.err;
 }
 
 }  // namespace
