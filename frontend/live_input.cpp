@@ -71,19 +71,19 @@ void LiveInput::KeyboardWords(const InputSnapshot& input, const Bindings& bound)
 
 int LiveInput::Navigation(const InputSnapshot& input, uint16_t held) const {
     int flags = 0;
-    if ((held & kUp) || KeyDown(input, SDL_SCANCODE_UP)) flags |= kNavUp;
-    if ((held & kDown) || KeyDown(input, SDL_SCANCODE_DOWN)) flags |= kNavDown;
-    if ((held & kLeft) || KeyDown(input, SDL_SCANCODE_LEFT)) flags |= kNavLeft;
-    if ((held & kRight) || KeyDown(input, SDL_SCANCODE_RIGHT)) flags |= kNavRight;
-    if (KeyDown(input, SDL_SCANCODE_SPACE) || (KeyDown(input, SDL_SCANCODE_RETURN) && !input.alt)) flags |= kNavChoose;
-    if (KeyDown(input, SDL_SCANCODE_BACKSPACE)) flags |= kNavBack;
+    if ((held & kUp) || KeyDown(input, SDL_SCANCODE_UP)) flags |= MenuNav::Up;
+    if ((held & kDown) || KeyDown(input, SDL_SCANCODE_DOWN)) flags |= MenuNav::Down;
+    if ((held & kLeft) || KeyDown(input, SDL_SCANCODE_LEFT)) flags |= MenuNav::Left;
+    if ((held & kRight) || KeyDown(input, SDL_SCANCODE_RIGHT)) flags |= MenuNav::Right;
+    if (KeyDown(input, SDL_SCANCODE_SPACE) || (KeyDown(input, SDL_SCANCODE_RETURN) && !input.alt)) flags |= MenuNav::Confirm;
+    if (KeyDown(input, SDL_SCANCODE_BACKSPACE)) flags |= MenuNav::Back;
     static constexpr struct {
         SDL_GamepadButton button;
         int flag;
     } kPadNavigation[] = {
-        {SDL_GAMEPAD_BUTTON_DPAD_UP, kNavUp},       {SDL_GAMEPAD_BUTTON_DPAD_DOWN, kNavDown},
-        {SDL_GAMEPAD_BUTTON_DPAD_LEFT, kNavLeft},   {SDL_GAMEPAD_BUTTON_DPAD_RIGHT, kNavRight},
-        {SDL_GAMEPAD_BUTTON_SOUTH, kNavChoose},     {SDL_GAMEPAD_BUTTON_EAST, kNavBack},
+        {SDL_GAMEPAD_BUTTON_DPAD_UP, MenuNav::Up},       {SDL_GAMEPAD_BUTTON_DPAD_DOWN, MenuNav::Down},
+        {SDL_GAMEPAD_BUTTON_DPAD_LEFT, MenuNav::Left},   {SDL_GAMEPAD_BUTTON_DPAD_RIGHT, MenuNav::Right},
+        {SDL_GAMEPAD_BUTTON_SOUTH, MenuNav::Confirm},     {SDL_GAMEPAD_BUTTON_EAST, MenuNav::Back},
     };
     for (const PadState& pad : input.pads)
         for (const auto& entry : kPadNavigation)

@@ -5,6 +5,7 @@
 #include <SDL3/SDL_gamepad.h>
 
 #include "frontend/controls/bindings.h"
+#include "menu/menu_model.h"
 
 namespace port {
 
@@ -21,9 +22,6 @@ struct InputSnapshot {
     bool alt = false;
     std::vector<PadState> pads;  // every open pad, in order of arrival
 };
-
-// Navigation flags the menu takes.
-enum NavigationFlag { kNavUp = 1, kNavDown = 2, kNavLeft = 4, kNavRight = 8, kNavChoose = 0x10, kNavBack = 0x20 };
 
 // The menu and the game as the live input drives them.
 class InputTarget {

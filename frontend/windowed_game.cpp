@@ -28,14 +28,15 @@ void WindowedGame::ToggleMenu() {
         menu.open = false;
         return;
     }
-    runner_.Picture(backdrop_);
-    canvas_width = runner_.machine->line_pitch;
-    canvas_height = korvex::Machine::kPictureHeight;
-    menu.open = true;
+    runner_.MenuBackdrop(backdrop_, canvas_width, canvas_height);
+    menu.Open(true);
     redraw_ = true;
 }
 
-void WindowedGame::MenuInput(int) { RedrawOpenMenu(); }
+void WindowedGame::MenuInput(int new_flags) {
+    runner_.MenuAction(runner_.menu.HandleInput(new_flags));
+    RedrawOpenMenu();
+}
 
 void WindowedGame::ClearMenuMessage() {
     runner_.menu.message.clear();
@@ -47,7 +48,10 @@ void WindowedGame::RedrawOpenMenu() {
 }
 
 const std::vector<uint32_t>& WindowedGame::MenuCanvas() {
-    if (redraw_ || canvas_.empty()) canvas_ = backdrop_;
+    if (redraw_ || canvas_.size() != backdrop_.size()) {
+        canvas_ = backdrop_;
+        runner_.menu.Draw(canvas_.data(), canvas_width, canvas_height);
+    }
     redraw_ = false;
     return canvas_;
 }

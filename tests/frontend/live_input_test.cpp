@@ -219,7 +219,7 @@ TEST(LiveInput, ChordOpensTheMenuOnceAndMasksWhatWasHeld) {
         EXPECT_EQ(live.words[0], p.p1) << "pass " << pass;
     }
     // With the chord held the menu gets no navigation; new presses clear its message.
-    EXPECT_EQ(target.menu_flags, (std::vector<int>{port::kNavChoose, port::kNavRight}));
+    EXPECT_EQ(target.menu_flags, (std::vector<int>{port::MenuNav::Confirm, port::MenuNav::Right}));
     EXPECT_EQ(target.clears, 0);
 }
 
@@ -241,8 +241,8 @@ TEST(LiveInput, MenuNavigationOnNewFlagsOnly) {
     pass({SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_Z});  // back; the kick is a new press but a flag came
     pass({SDL_SCANCODE_X});                          // a press that navigates nothing: message cleared
     pass({}, {Pad({}), Pad({}), Pad({SDL_GAMEPAD_BUTTON_EAST, SDL_GAMEPAD_BUTTON_DPAD_UP})});  // any pad navigates
-    EXPECT_EQ(target.menu_flags, (std::vector<int>{port::kNavDown, port::kNavChoose, port::kNavBack,
-                                                   port::kNavUp | port::kNavBack}));
+    EXPECT_EQ(target.menu_flags, (std::vector<int>{port::MenuNav::Down, port::MenuNav::Confirm, port::MenuNav::Back,
+                                                   port::MenuNav::Up | port::MenuNav::Back}));
     EXPECT_EQ(target.clears, 1);
 
     // An action that closes the menu keeps what was held from the game until released.

@@ -30,6 +30,7 @@ const std::vector<std::string> kDummyDrivers = {"SDL_VIDEO_DRIVER=dummy", "SDL_A
 constexpr size_t kTraceBytes = 0x24;
 constexpr char kTraceRange[] = "0-23:";
 constexpr size_t kInput0 = 0x18, kPlayerX = 0x20;
+constexpr uint32_t kStatusBarTop = 211, kStatusBarBottom = 222;
 
 std::vector<std::string> Windowed(std::vector<std::string> more) {
     std::vector<std::string> arguments = {"--rom", kSet, "--renderer", "sdl"};
@@ -120,6 +121,19 @@ public:
     void Keys(const std::string& keys) const { Shell("xdotool key --window " + window_ + " " + keys); }
     void KeyDown(const std::string& key) const { Shell("xdotool keydown --window " + window_ + " " + key); }
     void KeyUp(const std::string& key) const { Shell("xdotool keyup --window " + window_ + " " + key); }
+    // Held for a few passes: the menu reads its keys from the keyboard's state.
+    void Press(const std::string& key) const {
+        KeyDown(key);
+        std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        KeyUp(key);
+        std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    }
+    std::string Geometry() const { return Shell("xdotool getwindowgeometry " + window_); }
+    // The window's pixels, 8-bit red, green and blue.
+    std::string Screenshot(const std::string& path) const {
+        Shell("import -window " + window_ + " -depth 8 rgb:" + path);
+        return apptest::ReadFile(path);
+    }
 
     // The quit event SDL makes of a SIGTERM, sent to vtrl_app itself (`timeout` would send
     // it twice, the second time perhaps after SDL has let go of the signal); the run's result.
@@ -166,7 +180,7 @@ TEST_F(Window, OpensAtTheSizeTheSettingsGive) {
     for (const auto& c : cases) {
         WindowRun run(folder_.Path(), c.arguments);
         ASSERT_FALSE(run.Window().empty()) << testing::PrintToString(c.arguments);
-        const std::string geometry = Shell("xdotool getwindowgeometry " + run.Window());
+        const std::string geometry = run.Geometry();
         EXPECT_NE(geometry.find("Geometry: " + c.geometry), std::string::npos) << geometry;
         const ProcessResult ended = run.End();
     EXPECT_EQ(ended.exit_code, 0) << ended.err;
@@ -174,16 +188,15 @@ TEST_F(Window, OpensAtTheSizeTheSettingsGive) {
 }
 
 // The window's picture at a stopped frame against the headless picture of that frame: each
-// board pixel's colour at its place in the 896 x 672 window.
+// board pixel's colour at its place in the 896 x 672 window (but for the rows of the bar
+// that says the game is stopped).
 TEST_F(Window, PictureMatchesTheHeadlessPicture) {
     WindowRun run(folder_.Path(), {});
     ASSERT_FALSE(run.Window().empty());
     run.WaitForFrames(60);
     run.Keys("p");
     const size_t frame = run.WaitUntilStill();
-    const std::string shot = folder_.Path() + "/window.rgb";
-    Shell("import -window " + run.Window() + " -depth 8 rgb:" + shot);
-    Shell("import -window " + run.Window() + " " + folder_.Path() + "/window.png");
+    const std::string window = run.Screenshot(folder_.Path() + "/window.rgb");
     const ProcessResult ended = run.End();
     EXPECT_EQ(ended.exit_code, 0) << ended.err;
 
@@ -198,11 +211,11 @@ TEST_F(Window, PictureMatchesTheHeadlessPicture) {
     std::string error;
     ASSERT_TRUE(test_png::ReadPng(prefix + name, board, error)) << error;
 
-    const std::string window = apptest::ReadFile(shot);
     constexpr int kWidth = 896, kHeight = 672;
     ASSERT_EQ(window.size(), size_t(kWidth * kHeight * 3));
     int differing = 0;
     for (uint32_t y = 0; y < board.height; ++y) {
+        if (y >= kStatusBarTop && y <= kStatusBarBottom) continue;
         for (uint32_t x = 0; x < board.width; ++x) {
             const size_t sx = size_t((x + 0.5) * kWidth / board.width), sy = y * 3 + 1;
             const uint8_t* got = reinterpret_cast<const uint8_t*>(window.data()) + (sy * kWidth + sx) * 3;
@@ -269,6 +282,38 @@ TEST_F(Window, SlotSavedAndLoadedByKeys) {
     EXPECT_EQ(std::vector<std::string>(hashes.begin() + 3, hashes.end()),
               std::vector<std::string>(hashes.begin(), hashes.begin() + 3));
     EXPECT_NE(hashes[0], hashes[1]);
+}
+
+// Share of the pixels in the menu panel's colour.
+double PanelShare(const std::string& rgb) {
+    size_t panel = 0;
+    for (size_t at = 0; at + 2 < rgb.size(); at += 3)
+        panel += uint8_t(rgb[at]) == 20 && uint8_t(rgb[at + 1]) == 22 && uint8_t(rgb[at + 2]) == 30;
+    return rgb.empty() ? 0 : double(panel) * 3 / double(rgb.size());
+}
+
+// Escape opens the menu over the frozen game; Display, Picture shape, one to the right: the
+// choice goes into the settings file and the window takes the new shape.
+TEST_F(Window, MenuOpensOverTheGameAndChangesASetting) {
+    const std::string settings = folder_.Path() + "/settings.ini";
+    apptest::WriteFile(settings, "");
+    WindowRun run(folder_.Path(), {"--settings", settings});
+    ASSERT_FALSE(run.Window().empty());
+    run.WaitForFrames(20);
+    EXPECT_LT(PanelShare(run.Screenshot(folder_.Path() + "/game.rgb")), 0.05);
+    run.Press("Escape");
+    const size_t frozen = run.WaitUntilStill();
+    EXPECT_GT(PanelShare(run.Screenshot(folder_.Path() + "/menu.rgb")), 0.4);
+    for (int i = 0; i < 6; ++i) run.Press("Down");  // past the states, Game, Cheats, Training
+    run.Press("Return");                            // the Display page
+    run.Press("Down");
+    run.Press("Right");
+    run.Press("Escape");
+    EXPECT_GT(run.WaitForFrames(frozen + 10), frozen);
+    EXPECT_NE(run.Geometry().find("Geometry: 1152x672"), std::string::npos) << run.Geometry();
+    const ProcessResult ended = run.End();
+    EXPECT_EQ(ended.exit_code, 0) << ended.err;
+    EXPECT_NE(apptest::ReadFile(settings).find("display_shape=1"), std::string::npos) << apptest::ReadFile(settings);
 }
 
 // Player 1's right is the L key: L moves the test program's marker, the arrow key no more.
