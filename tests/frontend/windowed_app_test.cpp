@@ -73,6 +73,7 @@ TEST(WindowedDummy, NoVideoDriverEndsWithCodeOne) {
 class WindowRun {
 public:
     WindowRun(const std::string& folder, std::vector<std::string> more) : trace_(folder + "/trace.bin") {
+        std::filesystem::remove(trace_);  // frames of an earlier run in the folder are not this one's
         apptest::Launch launch;
         launch.set_env = {"SDL_AUDIO_DRIVER=dummy"};
         launch.unset_env = {"SDL_VIDEO_DRIVER", "KORVEX_HIDDEN_WINDOW"};
