@@ -109,11 +109,11 @@ public:
         for (int i = 0; i < 400 && Frames() < count; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
         return Frames();
     }
-    // The frame count once it has stood still for a while.
-    size_t WaitUntilStill() const {
-        size_t last = Frames();
-        for (int i = 0; i < 100; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    // The frame count once it has stood still for a while, at least `least` frames.
+    size_t WaitUntilStill(size_t least = 0) const {
+        size_t last = WaitForFrames(least);
+        for (int i = 0; i < 40; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
             if (Frames() == last) return last;
             last = Frames();
         }
@@ -238,9 +238,9 @@ TEST_F(Window, KeysStopAndStepTheGame) {
     run.Keys("p");
     const size_t stopped = run.WaitUntilStill();
     run.Keys("o");
-    EXPECT_EQ(run.WaitUntilStill(), stopped + 1);
+    EXPECT_EQ(run.WaitUntilStill(stopped + 1), stopped + 1);
     run.Keys("o o");
-    EXPECT_EQ(run.WaitUntilStill(), stopped + 3);
+    EXPECT_EQ(run.WaitUntilStill(stopped + 3), stopped + 3);
     run.Keys("p");
     EXPECT_GT(run.WaitForFrames(stopped + 20), stopped + 10);
     const ProcessResult ended = run.End();
@@ -270,11 +270,11 @@ TEST_F(Window, SlotSavedAndLoadedByKeys) {
     const size_t saved = run.WaitUntilStill();
     run.Keys("F5");
     run.Keys("o o o");
-    EXPECT_EQ(run.WaitUntilStill(), saved + 3);
+    EXPECT_EQ(run.WaitUntilStill(saved + 3), saved + 3);
     EXPECT_TRUE(std::filesystem::exists(folder_.Path() + "/state1.bin"));
     run.Keys("F9");
     run.Keys("o o o");
-    EXPECT_EQ(run.WaitUntilStill(), saved + 6);
+    EXPECT_EQ(run.WaitUntilStill(saved + 6), saved + 6);
     const ProcessResult result = run.End();
     EXPECT_EQ(result.exit_code, 0) << result.err;
 
