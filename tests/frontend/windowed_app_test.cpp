@@ -72,11 +72,14 @@ TEST(WindowedDummy, NoVideoDriverEndsWithCodeOne) {
 // One vtrl_app in a window on the test's own X server, followed through its --trace file.
 class WindowRun {
 public:
-    WindowRun(const std::string& folder, std::vector<std::string> more) : trace_(folder + "/trace.bin") {
+    WindowRun(const std::string& folder, std::vector<std::string> more, std::vector<std::string> env = {})
+        : trace_(folder + "/trace.bin") {
         std::filesystem::remove(trace_);  // frames of an earlier run in the folder are not this one's
         apptest::Launch launch;
-        launch.set_env = {"SDL_AUDIO_DRIVER=dummy"};
-        launch.unset_env = {"SDL_VIDEO_DRIVER", "KORVEX_HIDDEN_WINDOW"};
+        launch.set_env = env;
+        launch.set_env.push_back("SDL_AUDIO_DRIVER=dummy");
+        launch.unset_env = {"SDL_VIDEO_DRIVER"};
+        if (env.empty()) launch.unset_env.push_back("KORVEX_HIDDEN_WINDOW");
         more.push_back("--trace");
         more.push_back(kTraceRange + trace_);
         launch.arguments = Windowed(more);
@@ -186,6 +189,15 @@ TEST_F(Window, OpensAtTheSizeTheSettingsGive) {
         const ProcessResult ended = run.End();
     EXPECT_EQ(ended.exit_code, 0) << ended.err;
     }
+}
+
+TEST_F(Window, HiddenWhenAsked) {
+    WindowRun run(folder_.Path(), {}, {"KORVEX_HIDDEN_WINDOW="});
+    ASSERT_FALSE(run.Window().empty());
+    EXPECT_GT(run.WaitForFrames(10), 0u);
+    EXPECT_EQ(Shell("xdotool search --onlyvisible --name '^Vantorel Ornast$'"), "");
+    const ProcessResult ended = run.End();
+    EXPECT_EQ(ended.exit_code, 0) << ended.err;
 }
 
 // The window's picture at a stopped frame against the headless picture of that frame: each
