@@ -1,6 +1,85 @@
 #include "launcher/app.h"
 
-App::App(SDL_Window* window) : window(window) {}
+#include <cstdio>
+
+#include "launcher/data_folder.h"
+#include "launcher/game_arguments.h"
+#include "launcher/play_game.h"
+#include "launcher/rom_set_check.h"
+#include "launcher/run_capture.h"
+#include "menu/ini/feature_list.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void push_wake_event() {
+    SDL_Event event{};
+    event.type = SDL_EVENT_USER;
+    SDL_PushEvent(&event);
+}
+
+// SDL's dialog callback, possibly on another thread: hands the first chosen file to the next
+// frame. A null list is an error (no dialog could open); an empty one is a cancel.
+void SDLCALL rom_set_dialog_done(void* userdata, const char* const* files, int) {
+    App& app = *static_cast<App*>(userdata);
+    {
+        std::lock_guard<std::mutex> lock(app.mutex);
+        if (!files) {
+            std::fprintf(stderr, "SDL_ShowOpenFileDialog: %s\n", SDL_GetError());
+            app.dialog_failed = true;
+        } else if (files[0]) {
+            app.chosen_path = files[0];
+        }
+    }
+    push_wake_event();
+}
+
+}  // namespace
+
+App::App(SDL_Window* window)
+    : profile(&game_profile()),
+      window(window),
+      launcher_ini(data_folder() / "launcher.ini"),
+      settings_ini(data_folder() / "settings.ini"),
+      data_path(data_folder()),
+      launcher_path(launcher_folder()) {
+    launcher_ini.load();
+    settings_ini.load();
+    choose_first_preset();
+    load_feature_list();
+    const std::string stored = launcher_ini.get("game", profile->ini_key);
+    if (!stored.empty()) use_game_file(stored);
+    if (check_code == kSetNotUsable) {
+        const std::string found = profile->find(launcher_path);
+        if (!found.empty()) use_game_file(found);
+    }
+}
+
+// A new player starts on the enhanced preset, unless settings.ini already names one.
+void App::choose_first_preset() {
+    if (!launcher_ini.get("launcher", "preset_chosen").empty()) return;
+    if (settings_ini.get("features", "preset").empty()) {
+        settings_ini.set("features", "preset", "enhanced");
+        settings_ini.save();
+    }
+    launcher_ini.set("launcher", "preset_chosen", "1");
+    launcher_ini.save();
+}
+
+void App::load_feature_list() {
+    feature_list.clear();
+    feature_list_error.clear();
+    const fs::path program = game_program_path();
+    std::error_code error;
+    if (!fs::exists(program, error)) {
+        feature_list_error = "The game program wasn't found next to the launcher.";
+        return;
+    }
+    std::string message;
+    feature_list = ornast::parse_feature_list(run_capture(program, {"--list-features"}, message));
+    if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+}
 
 bool App::busy() const { return game.running(); }
 
@@ -9,7 +88,21 @@ void App::on_window_shown() {
     gamepad_focus_request = SDL_HasGamepad();
 }
 
-bool App::handle_event(const SDL_Event&) { return false; }
+bool App::handle_event(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_EVENT_GAMEPAD_ADDED:
+            // A gamepad there at start, or plugged in right after, shows the focus.
+            if (watch_first_gamepad && SDL_GetTicks() < 2000) gamepad_focus_request = true;
+            return false;
+        case SDL_EVENT_DROP_FILE:
+            if (!event.drop.data) return false;
+            use_game_file(event.drop.data);
+            page = 0;
+            return true;
+        default:
+            return false;
+    }
+}
 
 bool App::navigation_paused() const { return capture_slot >= 0 || gamepad_release_wait || busy(); }
 
@@ -17,4 +110,40 @@ void App::release_devices() {
     for (SDL_Gamepad* gamepad : opened_gamepads) SDL_CloseGamepad(gamepad);
     opened_gamepads.clear();
     game.stop_watching();
+}
+
+void App::use_game_file(const std::string& path) {
+    // Absolute, so that --play and the game, which run in other folders, find it too.
+    const std::string absolute = absolute_path(path).string();
+    rom_set_path = absolute;
+    launcher_ini.set("game", profile->ini_key, absolute);
+    launcher_ini.save();
+    const CheckResult result = profile->check(absolute);
+    std::lock_guard<std::mutex> lock(mutex);
+    check_code = result.code;
+    check_message = result.message;
+}
+
+void App::choose_rom_set() {
+    const fs::path parent = fs::path(rom_set_path).parent_path();
+    dialog_location = rom_set_path.empty() ? std::string() : parent.string();
+    // SDL may read the filter until the dialog ends; the profile lives as long as the process.
+    static const SDL_DialogFileFilter filter{profile->file_filter.name.c_str(),
+                                             profile->file_filter.pattern.c_str()};
+    SDL_ShowOpenFileDialog(rom_set_dialog_done, this, window, &filter, 1,
+                           dialog_location.empty() ? nullptr : dialog_location.c_str(), false);
+}
+
+bool App::switch_on(const GameSwitch& entry) const { return switch_value(launcher_ini, entry.key); }
+
+void App::set_switch(const GameSwitch& entry, bool on) {
+    launcher_ini.set("video", entry.key, on ? "1" : "0");
+    launcher_ini.save();
+}
+
+void App::play() {
+    status_message.clear();
+    settings_ini.save();
+    // A game that ends before the next frame still counts as a run that ended.
+    if (start_game(game, launcher_ini, data_folder(), status_message)) game_was_running = true;
 }

@@ -2,14 +2,25 @@
 #include <SDL3/SDL.h>
 #include <imgui.h>
 
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "launcher/chooser_listing.h"
 #include "launcher/game_process.h"
+#include "launcher/game_profile.h"
+#include "menu/ini/feature_desc.h"
+#include "menu/ini/ini.h"
 
-// The launcher's one application object: the window's pages and what they share. Built by
-// the main loop after ImGui is set up; drawn once per pass with `frame`.
+// The launcher's one application object: its settings files, the chosen ROM set and its
+// check, the running game and the state of the pages. Built by the main loop after ImGui is
+// set up; drawn once per pass with `frame`.
 class App {
   public:
+    // Loads both settings files, makes the first-run preset choice, reads the feature list,
+    // and checks the stored ROM set or looks for one near the launcher.
     explicit App(SDL_Window* window);
     App(const App&) = delete;
     App& operator=(const App&) = delete;
@@ -36,18 +47,74 @@ class App {
     // game, so no thread pushes events into a stopped SDL.
     void release_devices();
 
+    // Makes `path` the ROM set: stores it in launcher.ini at once and checks it.
+    void use_game_file(const std::string& path);
+
+    // Opens SDL's open-file dialog; its choice is taken by the next frame. Where the dialog
+    // cannot open, the in-app chooser opens instead.
+    void choose_rom_set();
+
+    // The in-app chooser: opens at the set's folder (else home, else the working folder).
+    void open_file_chooser();
+    void list_chooser_folder(const std::filesystem::path& folder);
+
+    // A switch of the profile, in section `video` of launcher.ini.
+    bool switch_on(const GameSwitch& entry) const;
+    void set_switch(const GameSwitch& entry, bool on);
+
+    // The Play action: saves settings.ini and starts the game; a failure shows in
+    // `status_message`.
+    void play();
+
+    // Fills `feature_list` from the game program's --list-features, or `feature_list_error`.
+    void load_feature_list();
+
+    const GameProfile* profile;
     SDL_Window* window;
     int page = 0;  // 0 Game, 1 Features, 2 Controllers
 
+    ornast::Ini launcher_ini;
+    ornast::Ini settings_ini;
+    std::filesystem::path data_path;
+    std::filesystem::path launcher_path;  // where the search for a set starts
+
+    // Guards what SDL's dialog callback hands over, and the check result.
+    std::mutex mutex;
+    std::string chosen_path;     // from the dialog, waiting for the next frame
+    bool dialog_failed = false;  // the dialog could not open: the in-app chooser takes over
+
+    std::string rom_set_path;
+    int check_code = 2;  // 0 usable, 2 not usable or none chosen
+    std::string check_message;
+
+    // Features page.
+    std::vector<ornast::FeatureDesc> feature_list;
+    std::string feature_list_error;
+    char search_text[128] = {};
+
     GameProcess game;  // the game program, once started
+    bool game_was_running = false;
+    std::string status_message;  // why the last Play did not start the game
+
+    // Game page.
+    std::string steam_message;
+    std::optional<bool> steam_present;  // asked once, on the first frame that needs it
 
     // Binding capture (Controllers page).
     int capture_slot = -1;
     bool gamepad_release_wait = false;
     std::vector<SDL_Gamepad*> opened_gamepads;
 
+    // File chooser.
+    std::filesystem::path chooser_folder;
+    std::vector<ChooserEntry> chooser_entries;
+    bool chooser_open_request = false;
+    bool chooser_list_changed = false;
+
     bool watch_first_gamepad = false;
     bool gamepad_focus_request = false;
+    bool first_focus_pending = true;
+    ImGuiID first_focus_id = 0;  // where the first gamepad's focus landed; Play takes it over
 
     // Navigation between the sidebar and the page.
     bool focus_sidebar_request = false;
@@ -59,9 +126,20 @@ class App {
     bool popup_open = false;
 
   private:
+    void choose_first_preset();
+    void take_dialog_result();
+    void notice_game_end();
+    void navigate();
     void draw_sidebar(float height);
     void draw_page(float width, float height);
     void draw_game_page(float content_width);
+    void draw_rom_set_card(float content_width);
+    void draw_switch_cards(float content_width);
+    void draw_play(float content_width, bool& play_enabled);
+    void draw_steam_card(float content_width, bool play_enabled);
+    void draw_file_chooser();
     void draw_features_page(float content_width);
     void draw_controllers_page(float content_width);
+
+    std::string dialog_location;  // kept alive while SDL's dialog may read it
 };

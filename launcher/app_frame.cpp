@@ -1,6 +1,9 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <initializer_list>
+#include <mutex>
+#include <string>
 
 #include "launcher/animation.h"
 #include "launcher/app.h"
@@ -17,9 +20,19 @@ constexpr float kSidebarWidth = 220;
 constexpr float kPageMarginX = 44, kPageMarginY = 40;
 constexpr float kContentWidth = 720;
 
+bool any_pressed(std::initializer_list<ImGuiKey> keys, bool repeat) {
+    for (ImGuiKey key : keys)
+        if (ImGui::IsKeyPressed(key, repeat)) return true;
+    return false;
+}
+
 }  // namespace
 
 void App::frame() {
+    take_dialog_result();
+    notice_game_end();
+    navigate();
+
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(viewport->Pos, ImGuiCond_Always, ImVec2(0, 0));
     ImGui::SetNextWindowSize(viewport->Size);
@@ -42,13 +55,96 @@ void App::frame() {
     popup_open = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
 }
 
+void App::take_dialog_result() {
+    std::string path;
+    bool failed = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        path.swap(chosen_path);
+        failed = dialog_failed;
+        dialog_failed = false;
+    }
+    if (!path.empty()) use_game_file(path);
+    if (failed) open_file_chooser();
+}
+
+// The game may have changed its features in its own menu: read them again once it ends.
+void App::notice_game_end() {
+    const bool running = game.running();
+    if (game_was_running && !running) {
+        settings_ini.load();
+        gamepad_focus_request = watch_first_gamepad && SDL_HasGamepad();
+    }
+    game_was_running = running;
+}
+
+// The moves between the sidebar and the page that ImGui's own navigation does not make.
+void App::navigate() {
+    bool pad_held = false;
+    for (int key = ImGuiKey_GamepadStart; key <= ImGuiKey_GamepadRStickDown; ++key)
+        pad_held = pad_held || ImGui::IsKeyDown(ImGuiKey(key));
+    if (pad_held) {
+        keep_animating(2);
+    } else if (capture_slot < 0 && gamepad_release_wait) {
+        gamepad_release_wait = false;
+        show_nav_cursor();
+    }
+
+    const ImGuiID nav = ImGui::GetCurrentContext()->NavId;
+    if (gamepad_focus_request && nav != 0) {
+        show_nav_cursor();
+        gamepad_focus_request = false;
+        first_focus_id = first_focus_pending ? nav : 0;
+        first_focus_pending = false;
+    }
+    if (ImGui::GetIO().WantTextInput) {
+        left_nav_id = 0;
+        focus_content_request = false;
+        right_from_sidebar = false;
+        return;
+    }
+
+    // What last frame's presses did: Left that could not move leaves the page, Right from
+    // the sidebar enters it.
+    const bool back_to_sidebar = left_nav_id != 0 && left_nav_id == nav && !sidebar_focused;
+    focus_content_request = right_from_sidebar && sidebar_focused;
+    left_nav_id = 0;
+    right_from_sidebar = false;
+    if (capture_slot >= 0 || gamepad_release_wait || busy() || popup_open) {
+        focus_content_request = false;
+        return;
+    }
+
+    if (sidebar_focused && nav_cursor_shown() &&
+        any_pressed({ImGuiKey_RightArrow, ImGuiKey_GamepadDpadRight, ImGuiKey_GamepadLStickRight},
+                    true)) {
+        right_from_sidebar = true;
+        keep_animating(3);
+    }
+    if (back_to_sidebar) focus_sidebar_request = true;
+    if (nav_cursor_shown() &&
+        any_pressed({ImGuiKey_LeftArrow, ImGuiKey_GamepadDpadLeft, ImGuiKey_GamepadLStickLeft},
+                    true)) {
+        left_nav_id = nav;
+        keep_animating(3);
+    }
+    const bool next = ImGui::IsKeyPressed(ImGuiKey_GamepadR1, false);
+    const bool previous = ImGui::IsKeyPressed(ImGuiKey_GamepadL1, false);
+    if (next != previous) {
+        page = std::clamp(page + (next ? 1 : -1), 0, page_count() - 1);
+        focus_sidebar_request = true;
+    } else if (any_pressed({ImGuiKey_Escape, ImGuiKey_GamepadFaceRight}, false)) {
+        focus_sidebar_request = true;
+    }
+}
+
 void App::draw_sidebar(float height) {
     const ImVec2 at = ImGui::GetMainViewport()->Pos;
     const Palette& p = palette();
     ImGui::SetCursorScreenPos(ImVec2(at.x + scaled(24), at.y + scaled(28)));
     draw_text(kLauncherTitle, true, p.text, 17);
     ImGui::SetCursorScreenPos(ImVec2(at.x + scaled(24), at.y + scaled(50)));
-    draw_text(game_profile().subtitle.c_str(), false, p.text_muted, 12.5f);
+    draw_text(profile->subtitle.c_str(), false, p.text_muted, 12.5f);
 
     const float t = animate(ImHashStr("nav-indicator"), float(page), kRateSelect);
     const ImVec2 indicator(at.x + scaled(20), at.y + scaled(100) + t * scaled(38));
@@ -56,7 +152,7 @@ void App::draw_sidebar(float height) {
         indicator, ImVec2(indicator.x + scaled(180), indicator.y + scaled(36)), p.control_hover,
         scaled(10));
 
-    const char* const names[page_count()] = {"Game", game_profile().features_title.c_str(),
+    const char* const names[page_count()] = {"Game", profile->features_title.c_str(),
                                              "Controllers"};
     const int shown = page;
     const ImGuiContext& g = *ImGui::GetCurrentContext();
@@ -122,6 +218,5 @@ void App::draw_page(float width, float height) {
 }
 
 // Page contents; empty until the pages are written.
-void App::draw_game_page(float) {}
 void App::draw_features_page(float) {}
 void App::draw_controllers_page(float) {}

@@ -27,6 +27,7 @@ constexpr int kMinimumWidth = 800, kMinimumHeight = 540;
 constexpr Sint32 kIdleWaitMs = 250;
 constexpr Uint32 kMinimisedSleepMs = 50;
 constexpr int kFramesAfterEvent = 3;
+constexpr float kScriptFrameSeconds = 1.0f / 60;
 
 // A start-up failure: shown in a message box with no parent, and on standard error.
 int fail(const char* call) {
@@ -175,6 +176,9 @@ int run_launcher_window(const LauncherOptions& options) {
         frame_tick(float(double(now - previous) / 1e9));
         ImGui_ImplSDLRenderer3_NewFrame();
         ImGui_ImplSDL3_NewFrame();
+        // A scripted press lasts four frames however slow the machine is: on a frame clock
+        // ImGui never takes it for a held key that repeats.
+        if (run.script_running()) io.DeltaTime = kScriptFrameSeconds;
         ImGui::NewFrame();
 
         const int shot_page = run.screenshot_page();

@@ -1,0 +1,213 @@
+// vtrl-launcher's Game page as a program: a copy of the launcher beside a fake game (or the
+// real one), the environment in a temporary tree, input from --press scripts, and the
+// pictures compared with references outside the rows that show this run's own paths.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+#include "launcher/support/run_process.h"
+#include "launcher/support/same_picture.h"
+#include "launcher/support/sandbox.h"
+#include "menu/ini/ini.h"
+
+namespace fs = std::filesystem;
+using namespace launchertest;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Where the ROM SET row writes the set's path.
+const PictureBox kSetPath{276, 226, 810, 246};
+
+// Keys: show the focus, into the page (Choose…), down past both switches, Space on Play.
+const char kPressPlay[] = "urddds";
+
+class GamePage : public testing::Test {
+  protected:
+    void SetUp() override {
+        fs::create_directories(folder_);
+        fs::copy_file(VTRL_LAUNCHER, launcher_);
+        write_executable(folder_ + "/vtrl_app", fake_game_script());
+    }
+
+    std::vector<std::string> environment(const std::vector<std::string>& more = {}) const {
+        std::vector<std::string> words{"VTRL_HOME=" + sandbox_.data(), "HOME=" + sandbox_.home(),
+                                       "XDG_DATA_HOME=" + sandbox_.home() + "/.local/share",
+                                       "PATH=" + sandbox_.bin(), "SDL_RENDER_DRIVER=software",
+                                       "SDL_FRAMEBUFFER_ACCELERATION=0"};
+        words.insert(words.end(), more.begin(), more.end());
+        return words;
+    }
+
+    // One run on the offscreen driver: the script, then one picture, `shot`.png.
+    ProcessResult launch(const std::string& script, const std::string& shot,
+                         const std::vector<std::string>& more_environment = {},
+                         const std::vector<std::string>& more_words = {}) {
+        std::vector<std::string> words{"--press", script, "--screenshot", in(shot)};
+        words.insert(words.end(), more_words.begin(), more_words.end());
+        std::vector<std::string> variables = environment(more_environment);
+        variables.push_back("SDL_VIDEO_DRIVER=offscreen");
+        return run_process(launcher_, words, variables);
+    }
+
+    std::string in(const std::string& name) const { return sandbox_.root() + "/" + name; }
+    std::string picture(const std::string& shot) const { return in(shot) + ".png"; }
+
+    std::string stored(const std::string& file, const char* section, const char* key) const {
+        ornast::Ini ini(sandbox_.data() + "/" + file);
+        ini.load();
+        return ini.get(section, key);
+    }
+
+    void store_launcher_ini(const std::string& text) const {
+        write_text(sandbox_.data() + "/launcher.ini", text);
+    }
+
+    Sandbox sandbox_;
+    std::string folder_ = sandbox_.root() + "/launcher";
+    std::string launcher_ = folder_ + "/vtrl-launcher";
+};
+
+TEST_F(GamePage, FirstStartChoosesEnhancedAndStoresTheSetFoundBesideTheLauncher) {
+    fs::create_directory_symlink(test_set_folder(), folder_ + "/rom");
+    const ProcessResult run = launch("", "first");
+    ASSERT_EQ(run.status, 0) << run.error_output;
+    EXPECT_EQ(stored("settings.ini", "features", "preset"), "enhanced");
+    EXPECT_EQ(stored("launcher.ini", "launcher", "preset_chosen"), "1");
+    EXPECT_EQ(stored("launcher.ini", "game", "rom"), folder_ + "/rom");
+    // The path, the check mark and Play enabled.
+    EXPECT_TRUE(SamePictureOutside(picture("first"), LauncherReference("game_found.png"), {kSetPath}));
+}
+
+TEST_F(GamePage, PlayRunsTheGameAndShowsTheCodeItStoppedWith) {
+    store_launcher_ini("[game]\nrom=" + test_set_zip() + "\n");
+    const ProcessResult run = launch(kPressPlay, "played", {"FAKE_EXIT=3"});
+    ASSERT_EQ(run.status, 0) << run.error_output;
+    const std::string data = sandbox_.data();
+    EXPECT_EQ(read_lines(data + "/logs/game.log"),
+              (std::vector<std::string>{data, "--rom", test_set_zip(), "--eeprom",
+                                        data + "/saves/eeprom.bin", "--settings",
+                                        data + "/settings.ini"}));
+    EXPECT_TRUE(
+        SamePictureOutside(picture("played"), LauncherReference("game_stopped.png"), {kSetPath}));
+}
+
+TEST_F(GamePage, TheChooserPicksTheSetFromHomeByGamepadAndWhereNoDialogOpens) {
+    write_text(sandbox_.home() + "/vtrl.zip", read_text(test_set_zip()));
+    fs::create_directories(sandbox_.home() + "/sets");
+    // Gamepad: into the page, A on Choose… opens the chooser at home on "..", down past
+    // sets/ to vtrl.zip. Keyboard: Space on Choose… finds no system dialog here (no portal,
+    // no zenity) and gets the same chooser.
+    for (const char* script : {"URADDA", "ursdds"}) {
+        SCOPED_TRACE(script);
+        fs::remove(sandbox_.data() + "/launcher.ini");
+        const ProcessResult run = launch(script, "chosen");
+        ASSERT_EQ(run.status, 0) << run.error_output;
+        EXPECT_EQ(stored("launcher.ini", "game", "rom"), sandbox_.home() + "/vtrl.zip");
+    }
+}
+
+TEST_F(GamePage, ADamagedSetShowsTheCrossAndASteamToolShowsTheSteamCard) {
+    // The test set's folder with its first file spoilt: the reason names that file alone.
+    const fs::path damaged = sandbox_.home() + "/vtrl";
+    fs::create_directories(damaged);
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(test_set_folder()))
+        files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) fs::create_symlink(file, damaged / file.filename());
+    fs::remove(damaged / files[0].filename());
+    write_text((damaged / files[0].filename()).string(), "not the file\n");
+    store_launcher_ini("[game]\nrom=" + damaged.string() + "\n");
+    write_executable(sandbox_.bin() + "/steamos-add-to-steam", "#!/bin/sh\nexit 0\n");
+
+    const ProcessResult run = launch("", "damaged", {}, {"--size", "980x820"});
+    ASSERT_EQ(run.status, 0) << run.error_output;
+    // The cross, "Not usable: " with the reason, Play and Add to Steam disabled.
+    EXPECT_TRUE(
+        SamePictureOutside(picture("damaged"), LauncherReference("game_not_usable.png"), {kSetPath}));
+}
+
+TEST_F(GamePage, RightShoulderOnTheLastPageStaysThere) {
+    // From the middle page it moves on; on the last it stays: both end on the last page.
+    ASSERT_EQ(launch("1]", "moved").status, 0);
+    ASSERT_EQ(launch("2]", "stayed").status, 0);
+    EXPECT_TRUE(SamePictureOutside(picture("stayed"), picture("moved"), {}));
+}
+
+std::vector<std::string> command_line_of(pid_t process) {
+    std::vector<std::string> words;
+    std::istringstream text(read_text("/proc/" + std::to_string(process) + "/cmdline"));
+    for (std::string word; std::getline(text, word, '\0');) words.push_back(word);
+    return words;
+}
+
+// The processes running `program` as the game (not for its listing of features).
+std::vector<pid_t> games_of(const std::string& program) {
+    std::vector<pid_t> found;
+    std::error_code error;
+    for (fs::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::vector<std::string> words = command_line_of(std::stoi(name));
+        if (words.size() > 1 && words[0] == program && words[1] == "--rom")
+            found.push_back(std::stoi(name));
+    }
+    return found;
+}
+
+TEST_F(GamePage, PlaysTheRealGameUnderXvfbAndShowsHowItEnded) {
+    fs::remove(folder_ + "/vtrl_app");
+    fs::copy_file(VTRL_APP, folder_ + "/vtrl_app");
+    store_launcher_ini("[game]\nrom=" + test_set_zip() + "\n[audio]\nmuted=1\n");
+    std::vector<std::string> words{"/usr/bin/timeout", "-s", "KILL", "120", "/usr/bin/xvfb-run", "-a",
+                                   "/usr/bin/env"};
+    for (const std::string& variable : environment({"SDL_VIDEO_DRIVER=x11", "SDL_AUDIO_DRIVER=dummy"}))
+        words.push_back(variable);
+    for (const std::string& word : {launcher_, std::string("--press"), std::string(kPressPlay),
+                                    std::string("--screenshot"), in("real")})
+        words.push_back(word);
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> variables{"PATH=/usr/bin:/bin", "HOME=" + sandbox_.home()};
+    std::vector<char*> envp;
+    for (std::string& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), envp.data()), 0);
+
+    std::vector<pid_t> games;
+    for (int i = 0; i < 3000 && games.empty(); ++i) {
+        std::this_thread::sleep_for(10ms);
+        games = games_of(folder_ + "/vtrl_app");
+    }
+    const bool started = games.size() == 1;
+    if (started) {
+        std::this_thread::sleep_for(1500ms);  // still running: it opened the set
+        const std::string data = sandbox_.data();
+        EXPECT_EQ(games_of(folder_ + "/vtrl_app"), games) << read_text(data + "/logs/game.log");
+        EXPECT_EQ(command_line_of(games[0]),
+                  (std::vector<std::string>{folder_ + "/vtrl_app", "--rom", test_set_zip(),
+                                            "--eeprom", data + "/saves/eeprom.bin", "--settings",
+                                            data + "/settings.ini", "--mute"}));
+        kill(games[0], SIGKILL);
+    } else {
+        ADD_FAILURE() << games.size() << " games started";
+        kill(child, SIGTERM);  // timeout passes it on; xvfb-run takes its server down
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (!started) return;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(SamePictureOutside(picture("real"), LauncherReference("game_killed.png"), {kSetPath}));
+}
+
+}  // namespace
