@@ -2,7 +2,9 @@
 # Runs a program in each mode, and again from a state saved half-way, in the harness that has
 # the program's translated code linked in (so blocks mode stops where translated blocks start
 # and native mode runs the translated routines). Every run must give the same per-frame hashes
-# of the whole state, cycle counters included.
+# of the whole state, cycle counters included. In the reference run the Z80's interpreter stops
+# only at block starts, as translated sound code does: the 250 Hz timer's work is bound to span
+# some frame's end, where instruction-by-instruction and block-by-block runs stand apart.
 # Usage: agree.sh HARNESS WORKDIR FRAMES PROGRAM-OPTIONS...   (--rom SET or --binary FILE)
 set -euo pipefail
 harness=$1 work=$2 frames=$3
@@ -15,7 +17,7 @@ run() {
   shift
   "$harness" "$@" > "$work/$name.log"
 }
-run interp "$@" --frames $frames --cpu interp --save-state $save_at "$work/saved.state"
+run interp "$@" --frames $frames --cpu interp --sound-cpu blocks --save-state $save_at "$work/saved.state"
 run blocks "$@" --frames $frames --cpu blocks
 run native "$@" --frames $frames --cpu native
 run resumed_native "$@" --frames $rest --cpu native --load-state "$work/saved.state"

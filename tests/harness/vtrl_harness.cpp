@@ -25,7 +25,10 @@ struct Options {
     std::string rom;
     std::string binary;
     uint64_t frames = 60;
-    uint32_t mode = korvex::HasTranslatedCode() ? korvex::kRunNative : korvex::kRunInterp;
+    uint32_t mode =
+        korvex::HasTranslatedCode() || korvex::HasTranslatedSoundCode() ? korvex::kRunNative : korvex::kRunInterp;
+    bool sound_mode_given = false;
+    uint32_t sound_mode = korvex::kRunInterp;  // the Z80's, when it differs from --cpu
     uint64_t save_frame = 0;
     std::string save_path;
     std::string load_path;
@@ -36,9 +39,10 @@ struct Options {
 
 const char kUsage[] =
     "usage: vtrl_harness (--rom PATH | --binary FILE) [--frames N] [--cpu interp|blocks|native]\n"
-    "                    [--save-state FRAME FILE] [--load-state FILE] [--png FILE] [--hash-picture]\n"
-    "                    [--record-entries FILE]\n"
-    "--cpu is native by default when the build has translated code, else interp.\n";
+    "                    [--sound-cpu interp|blocks|native] [--save-state FRAME FILE]\n"
+    "                    [--load-state FILE] [--png FILE] [--hash-picture] [--record-entries FILE]\n"
+    "--cpu is native by default when the build has translated code, else interp; it sets both\n"
+    "processors' modes, --sound-cpu then the Z80's alone.\n";
 
 bool ParseMode(const std::string& word, uint32_t& mode) {
     if (word == "interp") mode = korvex::kRunInterp;
@@ -57,6 +61,9 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         else if (arg == "--frames") options.frames = std::strtoull(next().c_str(), nullptr, 10);
         else if (arg == "--cpu") {
             if (!ParseMode(next(), options.mode)) return false;
+        } else if (arg == "--sound-cpu") {
+            if (!ParseMode(next(), options.sound_mode)) return false;
+            options.sound_mode_given = true;
         } else if (arg == "--save-state") {
             options.save_frame = std::strtoull(next().c_str(), nullptr, 10);
             options.save_path = next();
@@ -147,7 +154,7 @@ int main(int argc, char** argv) {
     }
     auto machine = std::make_unique<korvex::Machine>(rom);
     machine->m68k_run_mode = options.mode;
-    machine->z80_run_mode = options.mode;
+    machine->z80_run_mode = options.sound_mode_given ? options.sound_mode : options.mode;
     machine->m68k.record_entries = machine->z80.record_entries = !options.entries_path.empty();
     if (!options.load_path.empty() && !SerializeFile(*machine, options.load_path, false, error)) {
         std::fprintf(stderr, "vtrl_harness: %s\n", error.c_str());

@@ -1,5 +1,5 @@
-// ornast: translates a set's 68000 program ahead of time into C++ routines and the block
-// tables the run-time dispatches through.
+// ornast: translates a set's 68000 program and its Z80 sound program ahead of time into C++
+// routines and the block tables the run-time dispatches through.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,21 +9,46 @@
 #include "tools/ornast/options.h"
 #include "tools/ornast/output_file.h"
 #include "tools/ornast/translate_m68k.h"
+#include "tools/ornast/translate_z80.h"
 #include "translated/entries/entries_file.h"
 
 namespace {
 
-bool load_program(const ornast::Options& options, ornast::ProgramImage& image, std::string& error) {
-    if (!options.binary.empty()) return ornast::read_program_binary(options.binary, image, error);
+bool load_programs(const ornast::Options& options, ornast::ProgramImage& image, ornast::ProgramImage& sound,
+                   std::string& error) {
+    if (options.rom.empty()) {
+        if (!options.binary.empty() && !ornast::read_program_binary(options.binary, image, error)) return false;
+        return options.z80_binary.empty() || ornast::read_program_binary(options.z80_binary, sound, error);
+    }
     korvex::RomSet set;
     if (!korvex::LoadRomSet(options.rom, korvex::GameSetDescription(), set, error)) return false;
     image = ornast::ProgramImage(std::move(set.program_image));
+    sound = ornast::ProgramImage(std::move(set.sound_program));
+    return true;
+}
+
+// The sound program's routines into their files; its rows into the tables.
+bool translate_sound(const ornast::Options& options, ornast::Z80Inputs& inputs, ornast::Tables& tables,
+                     std::string& error) {
+    if (!options.z80_entries.empty() && !korvex::ReadAddressFile(options.z80_entries, inputs.entries, error))
+        return false;
+    ornast::Z80Translation z80 = ornast::translate_z80(inputs);
+    ornast::ChunkReport report;
+    if (!ornast::write_chunks(ornast::z80_chunk_layout(options.out, options.z80_files), z80.routines, report, error))
+        return false;
+    tables.z80 = std::move(z80.rows);
+    std::printf("ornast: %zu sound routines, %zu blocks, %zu port instructions left to the interpreter; "
+                "%u of %u files used, %u rewritten\n",
+                z80.routines.size(), tables.z80.size(), z80.hand_offs, report.used, options.z80_files, report.written);
+    for (uint32_t address : z80.ignored_entries)
+        std::printf("ornast: no sound routine at %04X (no whole instruction below 8000)\n", address);
     return true;
 }
 
 bool translate(const ornast::Options& options, std::string& error) {
     ornast::M68KInputs inputs;
-    if (!load_program(options, inputs.image, error)) return false;
+    ornast::Z80Inputs sound;
+    if (!load_programs(options, inputs.image, sound.image, error)) return false;
     if (!options.entries.empty() && !korvex::ReadAddressFile(options.entries, inputs.entries, error)) return false;
     if (!options.hooks.empty() && !korvex::ReadAddressFile(options.hooks, inputs.hooks, error)) return false;
 
@@ -36,6 +61,7 @@ bool translate(const ornast::Options& options, std::string& error) {
     ornast::Tables tables;
     tables.m68k = std::move(m68k.rows);
     tables.known_hooks = inputs.hooks;
+    if (!translate_sound(options, sound, tables, error)) return false;
     bool tables_written = false;
     if (!ornast::write_if_changed(options.out + "/tables.cpp", ornast::tables_source(tables), tables_written, error))
         return false;

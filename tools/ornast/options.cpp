@@ -6,10 +6,12 @@
 namespace ornast {
 
 const char kUsage[] =
-    "usage: ornast (--rom PATH | --binary FILE) --out DIR [--entries FILE] [--hooks FILE]\n"
-    "              [--files N] [--per-file N]\n"
+    "usage: ornast (--rom PATH | [--binary FILE] [--z80-binary FILE]) --out DIR [--entries FILE]\n"
+    "              [--hooks FILE] [--z80-entries FILE] [--files N] [--per-file N] [--z80-files N]\n"
     "Translates the 68000 program into C++ routines in DIR/m68k_NNN.cpp (N files of up to\n"
-    "--per-file routines each) and its block tables in DIR/tables.cpp.\n";
+    "--per-file routines each), the Z80 sound program into DIR/z80_NNN.cpp (--z80-files files\n"
+    "of up to 16 routines each) and their block tables into DIR/tables.cpp. A ROM set gives both\n"
+    "programs; a raw binary gives one.\n";
 
 namespace {
 
@@ -34,9 +36,12 @@ bool parse_options(int argc, const char* const* argv, Options& options, std::str
         else if (word == "--binary") text = &options.binary;
         else if (word == "--entries") text = &options.entries;
         else if (word == "--hooks") text = &options.hooks;
+        else if (word == "--z80-binary") text = &options.z80_binary;
+        else if (word == "--z80-entries") text = &options.z80_entries;
         else if (word == "--out") text = &options.out;
         else if (word == "--files") count = &options.files;
         else if (word == "--per-file") count = &options.per_file;
+        else if (word == "--z80-files") count = &options.z80_files;
         else {
             error = "unknown argument " + word;
             return false;
@@ -52,8 +57,9 @@ bool parse_options(int argc, const char* const* argv, Options& options, std::str
             return false;
         }
     }
-    if (options.rom.empty() == options.binary.empty()) {
-        error = "give one of --rom and --binary";
+    bool raw = !options.binary.empty() || !options.z80_binary.empty();
+    if (options.rom.empty() == !raw) {
+        error = "give --rom, or --binary and/or --z80-binary";
         return false;
     }
     if (options.out.empty()) {
