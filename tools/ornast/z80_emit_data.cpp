@@ -40,7 +40,9 @@ std::string operand_address(const Z80Instruction& in) {
     if (!in.indexed) return pair("h", "l");
     int d = in.displacement;
     if (d == 0) return index_register(in.mode);
-    return "uint16_t(" + index_register(in.mode) + (d < 0 ? " - " : " + ") + number(d < 0 ? -d : d) + ")";
+    char offset[8];
+    std::snprintf(offset, sizeof offset, "0x%02X", d < 0 ? -d : d);
+    return "uint16_t(" + index_register(in.mode) + (d < 0 ? " - " : " + ") + offset + ")";
 }
 
 std::string byte_constant(const Z80Instruction& in) {
