@@ -31,7 +31,11 @@ enum : uint32_t {
     kBootMark = 0xFF0014, kInput0 = 0xFF0018, kPlayerX = 0xFF0020, kPlayerY = 0xFF0022,
     kEeBefore = 0xFF0024, kEeWritten = 0xFF0026, kEeReadback = 0xFF0028, kEeStatus = 0xFF002A,
     kSoundSent = 0xFF002C, kSoundBusy = 0xFF0030, kZ80Ticks = 0xFF0034, kZ80Taken = 0xFF0036,
-    kZ80BankId = 0xFF0037, kProduct = 0xFF0038,
+    kZ80BankId = 0xFF0037, kProduct = 0xFF0038, kHits = 0xFF0050, kGameState = 0xFF0054, kCredits = 0xFF8076,
+    kClock = 0xFF8109,
+    // Player 1's block; player 2's lies 0x400 above.
+    kX = 0xFF8400, kFacing = 0xFF840A, kHealth = 0xFF8450, kHealth2 = 0xFF8452, kGauge = 0xFF851F,
+    kP2 = 0x400,
 };
 
 // The test set as its own description names it, whatever set table the game is built with.
@@ -58,8 +62,9 @@ protected:
         board = std::make_unique<Machine>(TestSet());
     }
 
-    void Run(int frames, uint16_t p1_bits = 0) {
+    void Run(int frames, uint16_t p1_bits = 0, uint16_t p2_bits = 0) {
         board->p1_bits = p1_bits;
+        board->p2_bits = p2_bits;
         for (int i = 0; i < frames; ++i) board->RunFrame();
     }
 
@@ -79,6 +84,7 @@ TEST_F(TestProgramOnBoard, BootsAndKeepsItsCounts) {
         {"boot mark", Long(kBootMark), 0x5654524C},  {"other exceptions", Long(kOtherCount), 0},
         {"multiplier", Long(kProduct), 0x06260060},  {"EEPROM status", Word(kEeStatus), 1},
         {"Z80 bank marker", Byte(kZ80BankId), 2},     {"mailbox busy", Long(kSoundBusy), 0},
+        {"demo strikes", Long(kHits), 2},
     };
     for (const auto& check : checks) EXPECT_EQ(check.value, check.expected) << check.what;
 
@@ -122,6 +128,47 @@ TEST_F(TestProgramOnBoard, SteersTheMarkerWithPlayerOnesDirections) {
     }
 }
 
+// A round from the inputs: a coin, player 2's start, both walking, strikes that land within
+// reach, pushes, gauges, and the fighters turning as they pass each other.
+TEST_F(TestProgramOnBoard, PlaysARoundFromTheInputs) {
+    struct Check {
+        uint32_t address;
+        int bytes;
+        uint32_t value;
+    };
+    const struct {
+        const char* what;
+        int frames;
+        uint16_t p1, p2;
+        std::vector<Check> checks;
+    } steps[] = {
+        {"coin", 2, 0x0800, 0, {{kCredits, 1, 1}, {kGameState, 2, 0}}},
+        {"start", 2, 0, 0x0400,
+         {{kCredits, 1, 0}, {kGameState, 2, 1}, {kClock, 1, 99}, {kX, 2, 80}, {kX + kP2, 2, 272},
+          {kHealth, 2, 144}, {kHealth + kP2, 2, 144}, {kFacing, 2, 1}, {kFacing + kP2, 2, 0}}},
+        {"player 2 walks left", 80, 0, 0x0002, {{kX + kP2, 2, 112}, {kX, 2, 80}}},
+        {"heavy kick held", 14, 0, 0x0200,
+         {{kHealth, 2, 130}, {kHealth2, 2, 130}, {kX, 2, 74}, {kGauge + kP2, 1, 16}, {kGauge, 1, 8},
+          {kHealth + kP2, 2, 144}}},
+        {"player 1 walks past", 35, 0x0001, 0, {{kX, 2, 144}, {kFacing, 2, 0}, {kFacing + kP2, 2, 1}}},
+        {"light punch to the left", 14, 0x0010, 0,
+         {{kHealth + kP2, 2, 140}, {kX + kP2, 2, 106}, {kGauge, 1, 24}, {kGauge + kP2, 1, 24}, {kClock, 1, 97}}},
+        {"apart", 20, 0x0001, 0x0002, {{kX, 2, 184}, {kX + kP2, 2, 66}}},
+        {"light punch out of reach", 14, 0x0010, 0, {{kHealth + kP2, 2, 140}, {kGauge, 1, 24}}},
+    };
+    Run(60);
+    const uint32_t demo_hits = Long(kHits);
+    for (const auto& step : steps) {
+        Run(1);  // released: each step's buttons are pressed anew
+        Run(step.frames, step.p1, step.p2);
+        for (const Check& check : step.checks) {
+            const uint32_t value = check.bytes == 1 ? Byte(check.address) : Word(check.address);
+            EXPECT_EQ(value, check.value) << step.what << std::hex << " at " << check.address;
+        }
+    }
+    EXPECT_EQ(Long(kHits), demo_hits + 2);
+}
+
 // The first command plays a tone panned fully left; nothing else sounds before the next one.
 TEST_F(TestProgramOnBoard, FirstSoundCommandPlaysATonePannedLeft) {
     size_t left = 0, right = 0;
@@ -144,16 +191,17 @@ TEST_F(TestProgramOnBoard, DrawsItsTextPanel) {
         int x, y;
         uint32_t colour;
     } pixels[] = {
-        {8, 0, 0x000000},     // panel: pen 0 of the text palette
-        {17, 8, 0xFFFFFF},    // top left of the title's "V": palette 5, pen 1
-        {19, 8, 0x000000},    // the gap inside the "V"
+        {8, 144, 0x000000},   // panel: pen 0 of the text palette
+        {17, 152, 0xFFFFFF},  // top left of the title's "V": palette 5, pen 1
+        {19, 152, 0x000000},  // the gap inside the "V"
     };
     for (const auto& p : pixels) {
         EXPECT_EQ(board->picture[static_cast<size_t>(p.y * board->line_pitch + p.x)], p.colour) << p.x << "," << p.y;
     }
 }
 
-// The scene at frame 120 (all three layers, row scroll, sprites and the text panel),
+// The scene at frame 120 (all three layers, row scroll, the demo's fighters, the game's display
+// and the text panel),
 // pixel for pixel against the picture kept with the tests; the fresh one is written beside.
 TEST_F(TestProgramOnBoard, Frame120MatchesItsReferencePicture) {
     Run(120);

@@ -34,6 +34,13 @@ void PlaceSprites(std::vector<uint8_t>& region) {
         for (int qx = 0; qx < 2; ++qx) PlaceTile(region, 128 * ball_codes[qy][qx], 8, BallQuarter(qx, qy));
     }
     PlaceTile(region, 128 * 0x40, 8, ArrowSprite());
+    // Fighters: pose p from code 0x50 + 2p, two tiles a row, rows 16 codes apart.
+    for (int pose = 0; pose < 3; ++pose) {
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 2; ++column)
+                PlaceTile(region, 128 * (0x50 + 2 * pose + 16 * row + column), 8, FighterTile(pose, column, row));
+        }
+    }
 }
 
 void PlaceLayerTiles(std::vector<uint8_t>& region) {

@@ -48,6 +48,13 @@ int SquaredDistance2(int x, int y, int cx2, int cy2) {
 }  // namespace
 
 PenTile TextGlyph(char c) {
+    if (c == kBarCell) {
+        PenTile tile(8, 0);
+        for (int y = 1; y < 7; ++y) {
+            for (int x = 0; x < 8; ++x) tile.at(x, y) = 1;
+        }
+        return tile;
+    }
     if (c < 0x20 || c > 0x5F) return PenTile(8);
     PenTile tile(8, 0);
     if (const char* const* rows = Glyph5x7(c)) DrawGlyph(tile, rows, 1, 0, 1, 1);
@@ -90,6 +97,47 @@ PenTile ArrowSprite() {
         for (int x = 2; x <= 4; ++x) tile.at(x, y) = 4;
     }
     Outline(tile, 0);
+    return tile;
+}
+
+PenTile FighterTile(int pose, int column, int row) {
+    PenTile figure(48);
+    auto fill = [&figure](int x0, int y0, int x1, int y1, uint8_t pen) {
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) figure.at(x, y) = pen;
+        }
+    };
+    constexpr uint8_t kGi = 1, kSkin = 13, kBelt = 0;
+    for (int y = 1; y <= 13; ++y) {  // head
+        for (int x = 10; x <= 23; ++x) {
+            if (SquaredDistance2(x, y, 34, 14) <= 12 * 12) figure.at(x, y) = kSkin;
+        }
+    }
+    fill(11, 15, 22, 30, kGi);    // body
+    fill(11, 26, 22, 27, kBelt);
+    fill(9, 16, 12, 25, kGi);     // back arm
+    fill(9, 26, 12, 28, kSkin);
+    if (pose == kPunchPose) {
+        fill(20, 16, 27, 19, kGi);  // front arm out straight
+        fill(28, 15, 31, 20, kSkin);
+    } else {
+        fill(20, 16, 23, 23, kGi);  // front arm up on guard
+        fill(22, 14, 26, 18, kSkin);
+    }
+    fill(11, 31, 15, 44, kGi);    // back leg
+    fill(9, 45, 15, 46, kSkin);
+    if (pose == kKickPose) {
+        fill(18, 27, 28, 31, kGi);  // front leg out at waist height
+        fill(29, 26, 31, 31, kSkin);
+    } else {
+        fill(18, 31, 22, 44, kGi);
+        fill(18, 45, 24, 46, kSkin);
+    }
+    Outline(figure, 0);
+    PenTile tile(16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) tile.at(x, y) = figure.at(16 * column + x, 16 * row + y);
+    }
     return tile;
 }
 
