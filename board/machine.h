@@ -56,6 +56,9 @@ public:
     // The sound driver's way to the chip: queued, or recorded in sound mode check.
     void QueueChipWrite(uint8_t reg, uint16_t value, uint32_t delay);
     void CompareSoundWrites();
+    // End of a check run: writes that still have no partner after the sound side has had time
+    // to catch up are a difference.
+    void FinishSoundCheck();
     void SoundGapsReport();
 
     // 68000 side (memory map).
@@ -125,6 +128,7 @@ public:
     std::vector<ChipWrite> z80_writes, driver_writes;
     std::vector<ChipWrite> compared_history;
     uint16_t data_latch_copy = 0;
+    uint8_t shared_ram_override = 0;  // set by the sound test: Z80 reads of 0xCFFE give 0
     uint8_t driver_tick_pending = 0;
     std::unique_ptr<std::map<uint16_t, SoundGap>> sound_gaps;
 

@@ -9,6 +9,12 @@ namespace korvex {
 namespace {
 
 constexpr size_t kHistoryLength = 24;
+// One side may run ahead while the other works through the same step; a lead this long means
+// the other side has stopped writing.
+constexpr size_t kPendingLimit = 1024;
+// At the end of a check run the side behind gets up to a frame of sound to catch up.
+constexpr int kSettleLines = 262;
+constexpr uint32_t kZ80CyclesPerLine = 512;
 
 void PrintBytes(const uint8_t* bytes, size_t count) {
     for (size_t k = 0; k < count; ++k) std::fprintf(stderr, "%s%02X", k % 8 == 0 ? "  " : " ", bytes[k]);
@@ -17,12 +23,14 @@ void PrintBytes(const uint8_t* bytes, size_t count) {
 
 }  // namespace
 
-// The first pair of chip writes that differ ends the run with a report around it.
+// The first pair of chip writes that differ ends the run with a report around it. Index i may
+// lie past the end of one list: that side has no write there at all.
 void Machine::ReportSoundDifference(size_t i) {
     std::fprintf(stderr, "sound driver differs from the Z80 at chip write %llu (frame %llu)\n",
                  static_cast<unsigned long long>(compared_chip_writes + i),
                  static_cast<unsigned long long>(frame_count));
-    compared_history.insert(compared_history.end(), z80_writes.begin(), z80_writes.begin() + long(i));
+    compared_history.insert(compared_history.end(), z80_writes.begin(),
+                            z80_writes.begin() + long(std::min(i, z80_writes.size())));
     std::fprintf(stderr, "  before:");
     for (const auto& w : compared_history) std::fprintf(stderr, " %02X=%04X@%04X", w.reg, w.value, w.address);
     std::fprintf(stderr, "\n");
@@ -35,7 +43,7 @@ void Machine::ReportSoundDifference(size_t i) {
     for (size_t k = first; k < std::min(i + 10, driver_writes.size()); ++k)
         std::fprintf(stderr, "%s%02X=%04X", k == i ? " >" : " ", driver_writes[k].reg, driver_writes[k].value);
     std::fprintf(stderr, "\n");
-    uint8_t reg = z80_writes[i].reg;
+    uint8_t reg = i < z80_writes.size() ? z80_writes[i].reg : driver_writes[i].reg;
     unsigned voice = reg < 0x80 ? reg >> 3 : reg & 0x0F;
     if (sound_driver) sound_driver->DumpState(voice);
     std::fprintf(stderr, "  Z80 %s %u:", "effect", voice);
@@ -69,6 +77,14 @@ void Machine::CompareSoundWrites() {
     compared_chip_writes += n;
     z80_writes.erase(z80_writes.begin(), z80_writes.begin() + long(n));
     driver_writes.erase(driver_writes.begin(), driver_writes.begin() + long(n));
+    if (std::max(z80_writes.size(), driver_writes.size()) > kPendingLimit) ReportSoundDifference(0);
+}
+
+void Machine::FinishSoundCheck() {
+    if (sound_mode != kSoundCheck) return;
+    for (int l = 0; l < kSettleLines && (!z80_writes.empty() || !driver_writes.empty()); ++l)
+        RunSound(kZ80CyclesPerLine);
+    if (!z80_writes.empty() || !driver_writes.empty()) ReportSoundDifference(0);
 }
 
 void Machine::SoundGapsReport() {

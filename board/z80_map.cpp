@@ -13,7 +13,7 @@ uint8_t Machine::Read(uint16_t address) {
         size_t offset = size_t(z80_bank) * 0x4000 + address;
         return offset < program.size() ? program[offset] : 0xFF;
     }
-    if (address < 0xD000) return shared_ram[address - 0xC000];
+    if (address < 0xD000) return address == 0xCFFE && shared_ram_override ? 0 : shared_ram[address - 0xC000];
     if (address == 0xD007) return qsound.Status();
     if (address >= 0xF000) return z80_ram[address - 0xF000];
     return 0xFF;

@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
 
     const uint64_t start = NowNs();
     int result = runner.options.headless ? port::RunHeadless(runner) : port::RunWindowed(runner);
+    runner.machine->FinishSoundCheck();  // a difference ends the process here with code 3
     if (runner.options.stats) port::PrintStats(runner, NowNs() - start);
     runner.Finish();
     if (runner.options.check_rewrites && !korvex::ReportRewrites()) result = 4;

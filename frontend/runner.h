@@ -49,6 +49,9 @@ public:
     // The end-of-run work: hash log closed, recorded movie and EEPROM file written,
     // entries files merged.
     void Finish();
+    // --sound-test: after each frame, made-up items into the sound program (once) and every N
+    // frames from frame 400 a made-up command into the mailbox.
+    void SoundTest();
 
     Options options;
     korvex::RomSet rom;
@@ -66,6 +69,8 @@ public:
     int32_t start2_pulse = 0;
     int32_t test_pulse = 0;
     uint8_t quit = 0;
+    uint64_t sound_test_state = 0;  // the sound test's generator; 0 until its first action
+    uint16_t sound_test_songs = 0;  // the song its next song command names
 
 private:
     bool ChooseCpu(std::string& message);

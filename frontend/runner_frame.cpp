@@ -38,6 +38,7 @@ void Runner::Frame() {
     const FeatureRegistry& registry = feature_registry();
     if (registry.pre_frame != nullptr) registry.pre_frame(*machine);
     machine->RunFrame();
+    if (options.sound_test_seed != 0) SoundTest();
     if (registry.post_frame != nullptr) registry.post_frame(*machine);
     ++frame_count;
     FrameOutputs();

@@ -265,8 +265,8 @@ TEST(TestRomSet, SampleRegionHoldsTheTones) {
 // The bank markers, and the version text that makes the board build the sound driver for it.
 TEST(TestRomSet, SoundProgramCarriesBankMarkersAndTheDriversVersionText) {
     Bytes sound = Concatenated(Description()["sound"], false);
-    ASSERT_EQ(sound.size(), 0x20000u);
-    for (size_t bank = 0; bank < 6; ++bank) EXPECT_EQ(sound[0x8000 + bank * 0x4000], bank) << bank;
+    ASSERT_EQ(sound.size(), 0x40000u);
+    for (size_t bank = 0; bank < 14; ++bank) EXPECT_EQ(sound[0x8000 + bank * 0x4000], bank) << bank;
     EXPECT_EQ(std::string(sound.begin() + 22, sound.begin() + 51), "2.01b /KELT      1996  /APRIL");
 }
 

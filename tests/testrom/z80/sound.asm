@@ -271,19 +271,23 @@ qs_wait:
 
         ds 0x4000 - $, 0
 ; Song table: count (big-endian), music and global attenuation, a spare byte, then one entry
-; per command number: the data address, high byte first, and a spare byte.
+; per command number: the data address, high byte first, and a spare byte. Five songs; the
+; entries after them are free (address 0) for the sound test's made-up items.
+SONG_COUNT:     equ 64
 song_table:
-        db 0, 5, 0, 0, 0
+        db 0, SONG_COUNT, 0, 0, 0
         db 0, song_music >> 8, song_music & 0xFF, 0
         db 0, song_arpeggio >> 8, song_arpeggio & 0xFF, 0
         db 0, song_note >> 8, song_note & 0xFF, 0
         db 0, song_sampled >> 8, song_sampled & 0xFF, 0
         db 0, song_glide >> 8, song_glide & 0xFF, 0
+        ds 4 * (SONG_COUNT - 5), 0
 
 ; Samples. Voice samples: bank, start, loop, end (little-endian), then 60 less the notes added
 ; to every note played with it (60: note 60 plays one step a sample, a 64-sample period at
-; 375.6 Hz). Sampled sounds: bank, spare, start, end, two spare.
-sample_table:
+; 375.6 Hz). Sampled sounds: bank, spare, start, end, two spare. Records 0-2 repeat up to 59,
+; as many as made-up items may name.
+three_samples: macro
         db 0                            ; 0: the sine page
         dw 0x0000, 0x0000, TONE_LENGTH
         db 60
@@ -293,13 +297,44 @@ sample_table:
         db 0, 0                         ; 2: a sampled sound of 0x400 bytes
         dw 0x0000, 0x0400
         db 0, 0
+        endm
 
 ; Instruments: sample (bit 15: given back with a key-on after an effect), fine tune, attack,
 ; decay, sustain entry, sustain-decay and release indices (an index i takes i + 1 steps).
-instruments:
+; Records 0-2 repeat up to 59 likewise.
+three_instruments: macro
         db 0x00, 0x80, 0, 1, 8, 40, 63, 4       ; 0: sine lead
         db 0x01, 0x80, 0, 0, 4, 48, 63, 2       ; 1: square bass
         db 0x01, 0x00, 0, 0, 2, 32, 31, 8       ; 2: plain square
+        endm
+
+twenty: macro records
+        records
+        records
+        records
+        records
+        records
+        records
+        records
+        records
+        records
+        records
+        records
+        records
+        records
+        records
+        records
+        records
+        records
+        records
+        records
+        records
+        endm
+
+sample_table:
+        twenty three_samples
+instruments:
+        twenty three_instruments
 
 ; Music: track pointers for voices 0-15, big-endian, from the kind byte.
 song_music:
