@@ -278,6 +278,69 @@ TEST(AppHeadless, RecordedEntriesGoToBothFiles) {
     EXPECT_EQ(ReadFile(entries + ".z80").substr(0, header.size()), header);
 }
 
+// The test set's Z80 program plays a plain tone for each command where the driver plays the
+// songs, and writes no start-up list: the check stops at the first chip write, while the driver
+// alone runs on.
+TEST(AppSound, CheckOnTheTestSetStopsAtTheFirstDifference) {
+    const ProcessResult check = RunApp(kApp, Headless({"--frames", "300", "--sound", "check"}));
+    EXPECT_EQ(check.exit_code, 3);
+    EXPECT_EQ(check.out, "");
+    const std::string z80_write = "[0-9A-F]{2}=[0-9A-F]{4}@[0-9A-F]{4}";
+    EXPECT_TRUE(std::regex_search(check.err,
+                                  std::regex("^sound driver differs from the Z80 at chip write 0 \\(frame [0-9]+\\)\n"
+                                             "  before:\n"
+                                             "  Z80:   ( >" + z80_write + ")?( " + z80_write + ")*\n"
+                                             "  driver: >93=0000 90=0120 91=0120 92=0120 E3=0288 ")))
+        << check.err;
+
+    const ProcessResult driver = RunApp(kApp, Headless({"--frames", "300", "--sound", "driver"}));
+    EXPECT_EQ(driver.exit_code, 0);
+    EXPECT_EQ(driver.err, "");
+}
+
+// Before the sound side has written anything the check passes; --stats then counts the equal
+// writes and, with KORVEX_SOUND_GAPS, adds the timing lines.
+TEST(AppSound, CheckStatsLines) {
+    const std::string count = "0 writes to the sound chip the same from the driver and the Z80\n";
+    const struct {
+        std::vector<std::string> set_env, unset_env;
+        std::string tail;
+    } cases[] = {
+        {{}, {"KORVEX_SOUND_GAPS"}, count},
+        {{"KORVEX_SOUND_GAPS=1"}, {}, count + "  in all: Z80 0 cycles, driver 0 (0.0%)\n"},
+    };
+    for (const auto& c : cases) {
+        apptest::Launch launch;
+        launch.arguments = Headless({"--frames", "1", "--sound", "check", "--stats"});
+        launch.set_env = c.set_env;
+        launch.unset_env = c.unset_env;
+        const ProcessResult result = apptest::Run(kApp, launch);
+        EXPECT_EQ(result.exit_code, 0);
+        ASSERT_GE(result.err.size(), c.tail.size()) << result.err;
+        EXPECT_EQ(result.err.substr(result.err.size() - c.tail.size()), c.tail) << result.err;
+    }
+}
+
+// Made-up commands from frame 420 (N = 30): the same seed gives the same run, and the run
+// leaves the plain one exactly there.
+TEST(AppSound, SoundTestRepeatsAndStartsAtItsFrame) {
+    testfiles::TempFolder folder;
+    std::string logs[3];
+    const std::vector<std::string> tests[3] = {{"--sound-test", "12:30"}, {"--sound-test", "12:30"}, {}};
+    for (int k = 0; k < 3; ++k) {
+        const std::string path = folder.Path() + "/" + std::to_string(k) + ".log";
+        std::vector<std::string> arguments = Headless({"--frames", "480", "--sound", "driver", "--hash-log", path});
+        arguments.insert(arguments.end(), tests[k].begin(), tests[k].end());
+        ASSERT_EQ(RunApp(kApp, arguments).exit_code, 0);
+        logs[k] = ReadFile(path);
+    }
+    EXPECT_EQ(logs[0], logs[1]);
+    size_t differs = 0;
+    while (differs < logs[0].size() && logs[0][differs] == logs[2][differs]) ++differs;
+    const size_t line_start = logs[0].rfind('\n', differs) + 1;
+    EXPECT_EQ(logs[0].substr(line_start, 4), "420 ");
+}
+
 TEST(AppListing, ListFeaturesPrintsTheListingAndEndsAtOnce) {
     const std::string golden = ReadFile(VTRL_TEST_DATA "/features/list_features.txt");
     ASSERT_FALSE(golden.empty());
