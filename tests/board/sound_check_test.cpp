@@ -2,6 +2,8 @@
 // stops, the end of a check run, and the timing statistics.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -29,7 +31,7 @@ struct CheckBoard {
 // Runs `action` in a child process with standard error sent to a file; the parent gets the text.
 template <typename Action>
 std::string ReportOfDeath(Action action) {
-    const std::string path = testing::TempDir() + "sound_check_report.txt";
+    const std::string path = testing::TempDir() + "sound_check_report_" + std::to_string(getpid()) + ".txt";
     std::remove(path.c_str());
     EXPECT_EXIT(
         {
@@ -38,7 +40,9 @@ std::string ReportOfDeath(Action action) {
         },
         testing::ExitedWithCode(3), "");
     std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::string report(std::istreambuf_iterator<char>(in), {});
+    std::remove(path.c_str());
+    return report;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
