@@ -30,7 +30,7 @@ PACKAGES=(
   libudev-dev libdbus-1-dev
   # 68000 and Z80 test programs, shaders, headless display and GPU path, pictures
   gcc-m68k-linux-gnu binutils-m68k-linux-gnu z80asm pasmo
-  glslang-tools xvfb xdotool imagemagick mesa-vulkan-drivers
+  glslang-tools spirv-tools spirv-cross xvfb xdotool imagemagick mesa-vulkan-drivers
   # static instances of the Inter typeface
   python3 python3-fonttools
 )

@@ -243,6 +243,22 @@ TEST_F(Window, PictureMatchesTheHeadlessPicture) {
     EXPECT_EQ(differing, 0) << "at frame " << frame;
 }
 
+// With no Vulkan driver to be had the picture goes through SDL's renderer, and the run says so.
+TEST_F(Window, RendererTakesOverWithoutVulkan) {
+    WindowRun run(folder_.Path(), {"--renderer", "gpu", "--stats"},
+                  {"VK_ICD_FILENAMES=/nowhere/none.json", "VK_DRIVER_FILES=/nowhere/none.json"});
+    ASSERT_FALSE(run.Window().empty());
+    run.WaitForFrames(5);
+    const ProcessResult ended = run.End();
+    EXPECT_EQ(ended.exit_code, 0) << ended.err;
+    std::smatch said;
+    ASSERT_TRUE(std::regex_search(ended.err, said,
+                                  std::regex("no GPU device \\(.+\\): the picture goes through SDL's renderer\n"
+                                             "picture: ([a-z0-9_]+)\n")))
+        << ended.err;
+    EXPECT_NE(said[1], "vulkan");
+}
+
 TEST_F(Window, KeysStopAndStepTheGame) {
     WindowRun run(folder_.Path(), {});
     ASSERT_FALSE(run.Window().empty());
@@ -327,6 +343,47 @@ TEST_F(Window, MenuOpensOverTheGameAndChangesASetting) {
     const ProcessResult ended = run.End();
     EXPECT_EQ(ended.exit_code, 0) << ended.err;
     EXPECT_NE(apptest::ReadFile(settings).find("display_shape=1"), std::string::npos) << apptest::ReadFile(settings);
+}
+
+// The GPU path in a window: --stats names the device's driver, and the window shows, pixel
+// for pixel, what --present-test draws of the same stopped frame; the menu's larger canvas
+// in between leaves it so.
+TEST_F(Window, GpuPictureMatchesThePresentTest) {
+    const std::vector<std::string> stop_at_60 = {"--keys", "60:p"};
+    const std::string shown = folder_.Path() + "/shown.png";
+    std::vector<std::string> arguments = {"--headless", "--rom", kSet, "--present-test", shown};
+    arguments.insert(arguments.end(), stop_at_60.begin(), stop_at_60.end());
+    const ProcessResult headless = apptest::Run(kApp, arguments);
+    ASSERT_EQ(headless.exit_code, 0) << headless.err;
+    test_png::Png drawn;
+    std::string error;
+    ASSERT_TRUE(test_png::ReadPng(shown, drawn, error)) << error;
+    const auto differing = [&](const std::string& window) {
+        EXPECT_EQ(window.size(), size_t(drawn.width) * drawn.height * 3);
+        int count = 0;
+        for (size_t i = 0; i < drawn.pixels.size() && i * 3 + 2 < window.size(); ++i)
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(int(uint8_t(window[i * 3 + c])) - int((drawn.pixels[i] >> (8 * c)) & 0xFF)) > 2) {
+                    ++count;
+                    break;
+                }
+        return count;
+    };
+
+    arguments = {"--renderer", "gpu", "--stats"};
+    arguments.insert(arguments.end(), stop_at_60.begin(), stop_at_60.end());
+    WindowRun run(folder_.Path(), arguments);
+    ASSERT_FALSE(run.Window().empty());
+    EXPECT_EQ(run.WaitUntilStill(60), 60u);
+    EXPECT_EQ(differing(run.Screenshot(folder_.Path() + "/window.rgb")), 0);
+    run.Press("Escape");
+    EXPECT_GT(PanelShare(run.Screenshot(folder_.Path() + "/menu.rgb")), 0.4);
+    run.Press("Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(differing(run.Screenshot(folder_.Path() + "/window.rgb")), 0);
+    const ProcessResult ended = run.End();
+    EXPECT_EQ(ended.exit_code, 0) << ended.err;
+    EXPECT_NE(ended.err.find("picture: vulkan\n"), std::string::npos) << ended.err;
 }
 
 // Player 1's right is the L key: L moves the test program's marker, the arrow key no more.
