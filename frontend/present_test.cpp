@@ -20,19 +20,9 @@ struct Readback {
     Readback& operator=(const Readback&) = delete;
 
     bool Make(int width, int height) {
-        SDL_GPUTextureCreateInfo texture = {};
-        texture.type = SDL_GPU_TEXTURETYPE_2D;
-        texture.format = SDL_GPU_TEXTUREFORMAT_R8G8B8A8_UNORM;
-        texture.usage = SDL_GPU_TEXTUREUSAGE_SAMPLER | SDL_GPU_TEXTUREUSAGE_COLOR_TARGET;
-        texture.width = Uint32(width);
-        texture.height = Uint32(height);
-        texture.layer_count_or_depth = 1;
-        texture.num_levels = 1;
-        target = SDL_CreateGPUTexture(device, &texture);
-        SDL_GPUTransferBufferCreateInfo download = {};
-        download.usage = SDL_GPU_TRANSFERBUFFERUSAGE_DOWNLOAD;
-        download.size = Uint32(width) * Uint32(height) * 4;
-        buffer = SDL_CreateGPUTransferBuffer(device, &download);
+        target = MakePictureTexture(device, width, height,
+                                    SDL_GPU_TEXTUREUSAGE_SAMPLER | SDL_GPU_TEXTUREUSAGE_COLOR_TARGET);
+        buffer = MakePixelBuffer(device, width, height, SDL_GPU_TRANSFERBUFFERUSAGE_DOWNLOAD);
         return target != nullptr && buffer != nullptr;
     }
 
@@ -40,15 +30,8 @@ struct Readback {
     bool Download(SDL_GPUCommandBuffer* commands, int width, int height) {
         SDL_GPUCopyPass* pass = SDL_BeginGPUCopyPass(commands);
         if (pass == nullptr) return false;
-        SDL_GPUTextureRegion source = {};
-        source.texture = target;
-        source.w = Uint32(width);
-        source.h = Uint32(height);
-        source.d = 1;
-        SDL_GPUTextureTransferInfo destination = {};
-        destination.transfer_buffer = buffer;
-        destination.pixels_per_row = Uint32(width);
-        destination.rows_per_layer = Uint32(height);
+        const SDL_GPUTextureRegion source = WholeTexture(target, width, height);
+        const SDL_GPUTextureTransferInfo destination = PixelRows(buffer, width, height);
         SDL_DownloadFromGPUTexture(pass, &source, &destination);
         SDL_EndGPUCopyPass(pass);
         return true;

@@ -45,6 +45,42 @@ Sizes ShaderSizes(int width, int height, const PictureRect& rect, int scaling) {
 
 }  // namespace
 
+SDL_GPUTexture* MakePictureTexture(SDL_GPUDevice* device, int width, int height, SDL_GPUTextureUsageFlags usage) {
+    SDL_GPUTextureCreateInfo texture = {};
+    texture.type = SDL_GPU_TEXTURETYPE_2D;
+    texture.format = SDL_GPU_TEXTUREFORMAT_R8G8B8A8_UNORM;
+    texture.usage = usage;
+    texture.width = Uint32(width);
+    texture.height = Uint32(height);
+    texture.layer_count_or_depth = 1;
+    texture.num_levels = 1;
+    return SDL_CreateGPUTexture(device, &texture);
+}
+
+SDL_GPUTransferBuffer* MakePixelBuffer(SDL_GPUDevice* device, int width, int height, SDL_GPUTransferBufferUsage usage) {
+    SDL_GPUTransferBufferCreateInfo buffer = {};
+    buffer.usage = usage;
+    buffer.size = Uint32(width) * Uint32(height) * 4;
+    return SDL_CreateGPUTransferBuffer(device, &buffer);
+}
+
+SDL_GPUTextureRegion WholeTexture(SDL_GPUTexture* texture, int width, int height) {
+    SDL_GPUTextureRegion region = {};
+    region.texture = texture;
+    region.w = Uint32(width);
+    region.h = Uint32(height);
+    region.d = 1;
+    return region;
+}
+
+SDL_GPUTextureTransferInfo PixelRows(SDL_GPUTransferBuffer* buffer, int width, int height) {
+    SDL_GPUTextureTransferInfo rows = {};
+    rows.transfer_buffer = buffer;
+    rows.pixels_per_row = Uint32(width);
+    rows.rows_per_layer = Uint32(height);
+    return rows;
+}
+
 bool GpuPath::Open(SDL_Window* window, std::string& message) {
     Release();
     device_ = SDL_CreateGPUDevice(SDL_GPU_SHADERFORMAT_SPIRV | SDL_GPU_SHADERFORMAT_MSL, false, nullptr);
@@ -124,19 +160,8 @@ bool GpuPath::Upload(SDL_GPUCommandBuffer* commands, const uint32_t* pixels, int
     const Uint32 bytes = Uint32(width) * Uint32(height) * 4;
     if (width != width_ || height != height_) {
         ReleasePicture();
-        SDL_GPUTextureCreateInfo texture = {};
-        texture.type = SDL_GPU_TEXTURETYPE_2D;
-        texture.format = SDL_GPU_TEXTUREFORMAT_R8G8B8A8_UNORM;
-        texture.usage = SDL_GPU_TEXTUREUSAGE_SAMPLER;
-        texture.width = Uint32(width);
-        texture.height = Uint32(height);
-        texture.layer_count_or_depth = 1;
-        texture.num_levels = 1;
-        texture_ = SDL_CreateGPUTexture(device_, &texture);
-        SDL_GPUTransferBufferCreateInfo buffer = {};
-        buffer.usage = SDL_GPU_TRANSFERBUFFERUSAGE_UPLOAD;
-        buffer.size = bytes;
-        upload_ = SDL_CreateGPUTransferBuffer(device_, &buffer);
+        texture_ = MakePictureTexture(device_, width, height, SDL_GPU_TEXTUREUSAGE_SAMPLER);
+        upload_ = MakePixelBuffer(device_, width, height, SDL_GPU_TRANSFERBUFFERUSAGE_UPLOAD);
         width_ = width;
         height_ = height;
     }
@@ -149,15 +174,8 @@ bool GpuPath::Upload(SDL_GPUCommandBuffer* commands, const uint32_t* pixels, int
 
     SDL_GPUCopyPass* pass = SDL_BeginGPUCopyPass(commands);
     if (pass == nullptr) return false;
-    SDL_GPUTextureTransferInfo source = {};
-    source.transfer_buffer = upload_;
-    source.pixels_per_row = Uint32(width);
-    source.rows_per_layer = Uint32(height);
-    SDL_GPUTextureRegion destination = {};
-    destination.texture = texture_;
-    destination.w = Uint32(width);
-    destination.h = Uint32(height);
-    destination.d = 1;
+    const SDL_GPUTextureTransferInfo source = PixelRows(upload_, width, height);
+    const SDL_GPUTextureRegion destination = WholeTexture(texture_, width, height);
     SDL_UploadToGPUTexture(pass, &source, &destination, true);
     SDL_EndGPUCopyPass(pass);
     return true;

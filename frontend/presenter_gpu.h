@@ -12,6 +12,14 @@ namespace port {
 // The largest side of a 2D texture that SDL's GPU API takes on every device.
 constexpr int kGpuTextureSideLimit = 16384;
 
+// A 2D R8G8B8A8 texture of one level, and a transfer buffer the size of its pixels; null
+// with SDL's error.
+SDL_GPUTexture* MakePictureTexture(SDL_GPUDevice* device, int width, int height, SDL_GPUTextureUsageFlags usage);
+SDL_GPUTransferBuffer* MakePixelBuffer(SDL_GPUDevice* device, int width, int height, SDL_GPUTransferBufferUsage usage);
+// The whole of such a texture, and such a buffer's pixels row after row, for copy passes.
+SDL_GPUTextureRegion WholeTexture(SDL_GPUTexture* texture, int width, int height);
+SDL_GPUTextureTransferInfo PixelRows(SDL_GPUTransferBuffer* buffer, int width, int height);
+
 // The presenter's GPU path: SDL's GPU API with the sharp-bilinear shader pair, drawing into
 // a window's swapchain, or, opened without a window, into the caller's own R8G8B8A8 targets.
 class GpuPath {

@@ -13,7 +13,7 @@
 #include "common/png_reader.h"
 #include "common/temp_folder.h"
 #include "support/app_process.h"
-#include "support/xvfb_display.h"
+#include "support/xvfb_test.h"
 
 namespace {
 
@@ -75,20 +75,7 @@ std::vector<Rgb> Reference(const test_png::Png& picture, int width, int height, 
     return out;
 }
 
-class PresentTest : public testing::Test {
-protected:
-    static void SetUpTestSuite() { display_ = new apptest::XvfbDisplay(); }
-    static void TearDownTestSuite() {
-        delete display_;
-        display_ = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(display_->Ready()) << "Xvfb did not start"; }
-
-    static apptest::XvfbDisplay* display_;
-    testfiles::TempFolder folder_;
-};
-
-apptest::XvfbDisplay* PresentTest::display_ = nullptr;
+class PresentTest : public apptest::XvfbTest {};
 
 TEST_F(PresentTest, DrawsTheSharpBilinearFormula) {
     const struct {

@@ -16,6 +16,7 @@
 #include "common/temp_folder.h"
 #include "support/app_process.h"
 #include "support/xvfb_display.h"
+#include "support/xvfb_test.h"
 
 namespace {
 
@@ -156,20 +157,7 @@ private:
     std::string window_;
 };
 
-class Window : public testing::Test {
-protected:
-    static void SetUpTestSuite() { display_ = new apptest::XvfbDisplay(); }
-    static void TearDownTestSuite() {
-        delete display_;
-        display_ = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(display_->Ready()) << "Xvfb did not start"; }
-
-    static apptest::XvfbDisplay* display_;
-    testfiles::TempFolder folder_;
-};
-
-apptest::XvfbDisplay* Window::display_ = nullptr;
+class Window : public apptest::XvfbTest {};
 
 TEST_F(Window, OpensAtTheSizeTheSettingsGive) {
     const struct {
