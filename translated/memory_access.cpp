@@ -6,24 +6,12 @@ uint8_t read8(M68K& c, uint32_t address) { return load8(c, address); }
 
 uint16_t read16(M68K& c, uint32_t address) { return load16(c, address); }
 
-uint32_t read32(M68K& c, uint32_t address) {
-    uint32_t high = load16(c, address);
-    return high << 16 | load16(c, address + 2);
-}
+uint32_t read32(M68K& c, uint32_t address) { return load32(c, address); }
 
-void write32(M68K& c, uint32_t address, uint32_t value) {
-    store16(c, address, value >> 16);
-    store16(c, address + 2, value & 0xFFFF);
-}
+void write32(M68K& c, uint32_t address, uint32_t value) { store32(c, address, value); }
 
-uint8_t fetch8(M68K& c, uint32_t address) {
-    uint16_t word = image16(c, address);
-    return (address & 1) ? uint8_t(word) : uint8_t(word >> 8);
-}
+uint8_t fetch8(M68K& c, uint32_t address) { return image8(c, address); }
 
-uint32_t fetch32(M68K& c, uint32_t address) {
-    uint32_t high = image16(c, address);
-    return high << 16 | image16(c, address + 2);
-}
+uint32_t fetch32(M68K& c, uint32_t address) { return image32(c, address); }
 
 }  // namespace korvex

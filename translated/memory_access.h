@@ -56,6 +56,27 @@ inline uint16_t image16(M68K& c, uint32_t address) {
     return c.bus->Fetch16(p);
 }
 
+// A long is two word accesses, the high word first, each tested on its own.
+inline uint32_t load32(M68K& c, uint32_t address) {
+    uint32_t high = load16(c, address);
+    return high << 16 | load16(c, address + 2);
+}
+
+inline void store32(M68K& c, uint32_t address, uint32_t value) {
+    store16(c, address, value >> 16);
+    store16(c, address + 2, value & 0xFFFF);
+}
+
+inline uint8_t image8(M68K& c, uint32_t address) {
+    uint16_t word = image16(c, address);
+    return (address & 1) ? uint8_t(word) : uint8_t(word >> 8);
+}
+
+inline uint32_t image32(M68K& c, uint32_t address) {
+    uint32_t high = image16(c, address);
+    return high << 16 | image16(c, address + 2);
+}
+
 // The shared accessors.
 uint8_t read8(M68K& c, uint32_t address);
 uint16_t read16(M68K& c, uint32_t address);

@@ -1,6 +1,7 @@
 #include "tools/ornast/m68k_emit.h"
 
 #include <cstdio>
+#include <string>
 
 #include "tools/ornast/m68k_decode.h"
 
@@ -65,6 +66,13 @@ std::string InstructionContext::transfer(uint32_t address) {
     return "{ c.pc = " + hex_literal(address) + "; return; }";
 }
 
+std::string InstructionContext::flag_routine(const std::string& name) {
+    flag_routines.insert(name);
+    return name;
+}
+
+std::string charge(uint32_t cycles) { return "c.cycles += " + std::to_string(cycles) + ";"; }
+
 std::string InstructionContext::callee(uint32_t entry) {
     std::string name = m68k_routine_name(entry);
     calls_.insert(name);
@@ -108,6 +116,7 @@ public:
         out.text += "}\n";
         calls_.erase(out.name);
         for (const std::string& name : calls_) out.declarations.push_back("void " + name + "(M68K& c);");
+        for (const std::string& name : flag_routines_) out.declarations.push_back(m68k_flag_routine_text(name));
         return out;
     }
 
@@ -121,8 +130,11 @@ private:
             GroupEmitter emitter = m68k_group_emitter(group_of(in.op));
             if (!emitter || !emitter(ctx)) {
                 ctx.code.clear();
+                ctx.falls_through = true;
                 emit_hand_off(ctx);
                 ++hand_offs_;
+            } else {
+                flag_routines_.insert(ctx.flag_routines.begin(), ctx.flag_routines.end());
             }
             char comment[96];
             std::snprintf(comment, sizeof comment, "    // %06X  %s\n", in.address, disassemble_m68k(in).c_str());
@@ -143,6 +155,7 @@ private:
     size_t index_;
     const M68KRoutine& routine_;
     std::set<std::string> calls_;
+    std::set<std::string> flag_routines_;
     std::set<uint32_t> labels_;
     size_t hand_offs_ = 0;
 };

@@ -39,9 +39,13 @@ public:
     std::string transfer(uint32_t address);
     // The name of another routine, declared for the file.
     std::string callee(uint32_t entry);
+    // The name of a flag routine, whose copy the file then carries (once the instruction is
+    // written out).
+    std::string flag_routine(const std::string& name);
 
     std::string code;
     bool falls_through = true;
+    std::set<std::string> flag_routines;
 
 private:
     const M68KProgram& program_;
@@ -65,9 +69,18 @@ bool emit_return(InstructionContext& ctx);
 bool emit_return_from_exception(InstructionContext& ctx);
 bool emit_trap(InstructionContext& ctx);
 bool emit_status(InstructionContext& ctx);
+bool emit_move(InstructionContext& ctx);
+bool emit_arithmetic(InstructionContext& ctx);
+bool emit_logic(InstructionContext& ctx);
+bool emit_condition(InstructionContext& ctx);
+bool emit_system(InstructionContext& ctx);
+
+// The text of a flag routine that generated files carry a copy of; null for an unknown name.
+const char* m68k_flag_routine_text(const std::string& name);
 
 // Shared pieces of generated text.
 std::string hex_literal(uint32_t value);              // 0x0001A4 style, six digits at least
+std::string charge(uint32_t cycles);                  // the cycle counter advanced
 std::string condition_expression(int condition);      // on the flag bytes of the context
 std::string computed_address(const Operand& operand);  // the 32-bit address of an An-based or (d8,PC,Xn) operand
 

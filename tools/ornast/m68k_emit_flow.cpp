@@ -12,8 +12,6 @@ namespace timing = korvex::timing;
 
 namespace {
 
-std::string charge(uint32_t cycles) { return "c.cycles += " + std::to_string(cycles) + ";"; }
-
 std::string index_value(uint16_t index) {
     int number = index >> 12;
     std::string reg = std::string(number < 8 ? "c.d[" : "c.a[") + std::to_string(number & 7) + "]";
@@ -182,23 +180,6 @@ bool emit_trap(InstructionContext& ctx) {
     ctx.line("c.pc = " + back + ";");
     ctx.line("c.Exception(" + std::to_string(32 + in.source.value) + ", " + back + ", -1);");
     ctx.line(charge(timing::kTrap));
-    ctx.line("return;");
-    ctx.falls_through = false;
-    return true;
-}
-
-// MOVE to SR from an immediate or a data register ends the routine, so that the run loop sees
-// the new interrupt mask before the next instruction; the other forms go to the interpreter.
-bool emit_status(InstructionContext& ctx) {
-    const Instruction& in = ctx.in();
-    if (in.op != Op::MoveToSr) return false;
-    std::string value;
-    if (in.source.kind == Operand::Immediate) value = hex_literal(in.source.value & 0xFFFF);
-    else if (in.source.is_data_register()) value = "uint16_t(c.d[" + std::to_string(in.source.reg) + "])";
-    else return false;
-    ctx.line("c.SetStatusRegister(" + value + ");");
-    ctx.line(charge(timing::MoveToStatus(in.source.form())));
-    ctx.line("c.pc = " + hex_literal(in.next()) + ";");
     ctx.line("return;");
     ctx.falls_through = false;
     return true;

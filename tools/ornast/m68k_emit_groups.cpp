@@ -6,17 +6,17 @@ namespace {
 
 // In the order of Group. The families without a generator yet run in the interpreter.
 constexpr GroupEmitter kEmitters[] = {
-    nullptr,                     // Move
-    nullptr,                     // Arithmetic
-    nullptr,                     // Logic
+    emit_move,                   // Move
+    emit_arithmetic,             // Arithmetic
+    emit_logic,                  // Logic
     nullptr,                     // Shift
     nullptr,                     // Bit
     nullptr,                     // Multiply
     nullptr,                     // Divide: always the interpreter
     nullptr,                     // Decimal
     emit_status,                 // Status
-    nullptr,                     // System
-    nullptr,                     // Condition
+    emit_system,                 // System
+    emit_condition,              // Condition
     emit_branch,                 // Branch
     emit_loop,                   // Loop
     emit_jump,                   // Jump
