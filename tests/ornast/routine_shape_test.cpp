@@ -214,7 +214,10 @@ TEST_F(RoutineShape, BudgetTestsAtBlockStartsOnly) {
 
     SetUp();
     cpu().cycle_limit = kStartCycles + 1;  // two handed-off instructions in one block: no test between
-    Enter(two_moves);
+    cpu().d[0] = 6;
+    cpu().d[1] = 8;
+    Enter(two_divides);
+    EXPECT_EQ(cpu().d[0], 2u);
     EXPECT_EQ(cpu().d[1], 2u);
     EXPECT_EQ(cpu().pc, kPopped);
 }

@@ -35,7 +35,7 @@ start:
         bsr     shared_return
         bsr     counted_loop
         bsr     divider
-        bsr     two_moves
+        bsr     two_divides
         bra     start
 
 far_away:
@@ -132,7 +132,7 @@ divider:
         moveq   #5,%d7
         rts
 
-two_moves:
-        moveq   #1,%d0
-        moveq   #2,%d1
+two_divides:
+        divu    #3,%d0
+        divu    #4,%d1
         rts
