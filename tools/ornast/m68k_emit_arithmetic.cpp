@@ -38,27 +38,21 @@ bool emit_add_subtract(InstructionContext& ctx) {
     const int size = in.size;
     const bool subtract = subtracts(in.op);
     if (in.destination.is_data_register()) {
-        if (!takes(in.source, size == 0 ? kDataForms : kAllForms)) return false;
-        OperandCode source(ctx, in.source, size, "s");
-        source.form_address();
-        std::string value = source.read();
         const std::string reg = data_register(in.destination.reg);
-        ctx.line("uint32_t r = " +
-                 (subtract ? subtract_flags(ctx, reg, value, size, true) : add_flags(ctx, reg, value, size)) + ";");
-        OperandCode(ctx, in.destination, size, "d").write("r");
-        ctx.line(charge(timing::AluToRegister(size, source.form())));
-        return true;
+        return emit_into_data_register(
+            ctx, in.source, in.destination.reg, size, size == 0 ? kDataForms : kAllForms,
+            [&](const std::string& value) {
+                return subtract ? subtract_flags(ctx, reg, value, size, true) : add_flags(ctx, reg, value, size);
+            },
+            "", [size](Ea form) { return timing::AluToRegister(size, form); });
     }
-    if (!takes(in.destination, kMemoryAlterable)) return false;
-    OperandCode destination(ctx, in.destination, size, "d");
-    destination.form_address();
-    std::string value = destination.read();
     const std::string reg = data_register(in.source.reg);
-    ctx.line("uint32_t r = " + (subtract ? subtract_flags(ctx, value, reg, size, true) : add_flags(ctx, value, reg, size)) +
-             ";");
-    destination.write("r");
-    ctx.line(charge(timing::AluToOperand(size, destination.form())));
-    return true;
+    return emit_read_modify_write(
+        ctx, in.destination, size, kMemoryAlterable,
+        [&](const std::string& value) {
+            return subtract ? subtract_flags(ctx, value, reg, size, true) : add_flags(ctx, value, reg, size);
+        },
+        "", [size](Ea form) { return timing::AluToOperand(size, form); });
 }
 
 // ADDA, SUBA: all 32 bits of An, a word source sign-extended; no flags.
@@ -88,18 +82,15 @@ bool emit_constant_arithmetic(InstructionContext& ctx) {
         ctx.line(charge(timing::AddQuick(size, Ea::AddressRegister)));
         return true;
     }
-    if (!takes(in.destination, kDataAlterable)) return false;
-    OperandCode destination(ctx, in.destination, size, "d");
-    destination.form_address();
-    std::string value = destination.read();
-    ctx.line("uint32_t r = " +
-             (subtract ? subtract_flags(ctx, value, constant, size, true) : add_flags(ctx, value, constant, size)) + ";");
-    destination.write("r");
-    uint32_t cycles = !quick     ? timing::Immediate(size, destination.form())
-                      : subtract ? timing::SubtractQuick(size, destination.form())
-                                 : timing::AddQuick(size, destination.form());
-    ctx.line(charge(cycles));
-    return true;
+    return emit_read_modify_write(
+        ctx, in.destination, size, kDataAlterable,
+        [&](const std::string& value) {
+            return subtract ? subtract_flags(ctx, value, constant, size, true) : add_flags(ctx, value, constant, size);
+        },
+        "", [&](Ea form) {
+            return !quick ? timing::Immediate(size, form)
+                          : subtract ? timing::SubtractQuick(size, form) : timing::AddQuick(size, form);
+        });
 }
 
 // ADDX, SUBX: Dy,Dx or -(Ay),-(Ax), both addresses formed before either read; Z only cleared.
@@ -129,17 +120,14 @@ bool emit_extended(InstructionContext& ctx) {
 // NEG is 0 - operand; NEGX 0 - operand - X, with Z only cleared.
 bool emit_negate(InstructionContext& ctx) {
     const Instruction& in = ctx.in();
-    if (!takes(in.destination, kDataAlterable)) return false;
-    OperandCode destination(ctx, in.destination, in.size, "d");
-    destination.form_address();
-    std::string value = destination.read();
-    if (in.op == Op::Neg)
-        ctx.line("uint32_t r = " + subtract_flags(ctx, "0u", value, in.size, true) + ";");
-    else
-        ctx.line("uint32_t r = c.SubtractFlags(0u, " + value + ", " + std::to_string(in.size) + ", true, true, true);");
-    destination.write("r");
-    ctx.line(charge(timing::Unary(in.size, destination.form())));
-    return true;
+    const int size = in.size;
+    return emit_read_modify_write(
+        ctx, in.destination, size, kDataAlterable,
+        [&](const std::string& value) {
+            if (in.op == Op::Neg) return subtract_flags(ctx, "0u", value, size, true);
+            return "c.SubtractFlags(0u, " + value + ", " + std::to_string(size) + ", true, true, true)";
+        },
+        "", [size](Ea form) { return timing::Unary(size, form); });
 }
 
 // CMP ea,Dn; CMPA ea,An on all 32 bits; CMPI #,ea; CMPM (Ay)+,(Ax)+. X is left alone.

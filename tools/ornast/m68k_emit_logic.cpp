@@ -22,58 +22,43 @@ const char* operator_of(Op op) {
     }
 }
 
+std::string logic_flags(int size) { return "logic_flags" + size_suffix(size) + "(c, r);"; }
+
 // AND and OR either way round between a data register and an operand; EOR from a data
 // register, to memory or to another data register.
 bool emit_with_register(InstructionContext& ctx) {
     const Instruction& in = ctx.in();
     const int size = in.size;
-    const std::string flags = "logic_flags" + size_suffix(size) + "(c, r);";
+    const std::string flags = logic_flags(size);
     if (in.op != Op::Eor && in.destination.is_data_register()) {
-        if (!takes(in.source, kDataForms)) return false;
-        OperandCode source(ctx, in.source, size, "s");
-        source.form_address();
-        std::string value = source.read();
-        ctx.line("uint32_t r = " + data_register(in.destination.reg) + operator_of(in.op) + value + ";");
-        ctx.line(flags);
-        OperandCode(ctx, in.destination, size, "d").write("r");
-        ctx.line(charge(timing::AluToRegister(size, source.form())));
-        return true;
+        const std::string reg = data_register(in.destination.reg);
+        return emit_into_data_register(
+            ctx, in.source, in.destination.reg, size, kDataForms,
+            [&](const std::string& value) { return reg + operator_of(in.op) + value; }, flags,
+            [size](korvex::timing::Ea form) { return timing::AluToRegister(size, form); });
     }
-    if (!takes(in.destination, in.op == Op::Eor ? kDataAlterable : kMemoryAlterable)) return false;
-    OperandCode destination(ctx, in.destination, size, "d");
-    destination.form_address();
-    std::string value = destination.read();
-    ctx.line("uint32_t r = " + value + operator_of(in.op) + data_register(in.source.reg) + ";");
-    ctx.line(flags);
-    destination.write("r");
-    ctx.line(charge(timing::AluToOperand(size, destination.form())));
-    return true;
+    const std::string reg = data_register(in.source.reg);
+    return emit_read_modify_write(
+        ctx, in.destination, size, in.op == Op::Eor ? kDataAlterable : kMemoryAlterable,
+        [&](const std::string& value) { return value + operator_of(in.op) + reg; }, flags,
+        [size](korvex::timing::Ea form) { return timing::AluToOperand(size, form); });
 }
 
 bool emit_with_immediate(InstructionContext& ctx) {
     const Instruction& in = ctx.in();
-    if (!takes(in.destination, kDataAlterable)) return false;
-    OperandCode destination(ctx, in.destination, in.size, "d");
-    destination.form_address();
-    std::string value = destination.read();
-    ctx.line("uint32_t r = " + value + operator_of(in.op) + hex_literal(in.source.value) + "u;");
-    ctx.line("logic_flags" + size_suffix(in.size) + "(c, r);");
-    destination.write("r");
-    ctx.line(charge(timing::Immediate(in.size, destination.form())));
-    return true;
+    const int size = in.size;
+    const std::string constant = hex_literal(in.source.value) + "u";
+    return emit_read_modify_write(
+        ctx, in.destination, size, kDataAlterable,
+        [&](const std::string& value) { return value + operator_of(in.op) + constant; }, logic_flags(size),
+        [size](korvex::timing::Ea form) { return timing::Immediate(size, form); });
 }
 
 bool emit_not(InstructionContext& ctx) {
-    const Instruction& in = ctx.in();
-    if (!takes(in.destination, kDataAlterable)) return false;
-    OperandCode destination(ctx, in.destination, in.size, "d");
-    destination.form_address();
-    std::string value = destination.read();
-    ctx.line("uint32_t r = ~" + value + ";");
-    ctx.line("logic_flags" + size_suffix(in.size) + "(c, r);");
-    destination.write("r");
-    ctx.line(charge(timing::Unary(in.size, destination.form())));
-    return true;
+    const int size = ctx.in().size;
+    return emit_read_modify_write(
+        ctx, ctx.in().destination, size, kDataAlterable, [](const std::string& value) { return "~" + value; },
+        logic_flags(size), [size](korvex::timing::Ea form) { return timing::Unary(size, form); });
 }
 
 }  // namespace

@@ -30,6 +30,37 @@ std::string size_suffix(int size) {
     return kSuffixes[size];
 }
 
+bool emit_read_modify_write(InstructionContext& ctx, const Operand& operand, int size, EaForms forms,
+                            const std::function<std::string(const std::string& value)>& result,
+                            const std::string& after, const std::function<uint32_t(korvex::timing::Ea)>& cycles) {
+    if (!takes(operand, forms)) return false;
+    OperandCode code(ctx, operand, size, "d");
+    code.form_address();
+    std::string value = code.read();
+    ctx.line("uint32_t r = " + result(value) + ";");
+    if (!after.empty()) ctx.line(after);
+    code.write("r");
+    ctx.line(charge(cycles(code.form())));
+    return true;
+}
+
+bool emit_into_data_register(InstructionContext& ctx, const Operand& source, int reg, int size, EaForms forms,
+                             const std::function<std::string(const std::string& value)>& result,
+                             const std::string& after, const std::function<uint32_t(korvex::timing::Ea)>& cycles) {
+    if (!takes(source, forms)) return false;
+    OperandCode code(ctx, source, size, "s");
+    code.form_address();
+    std::string value = code.read();
+    ctx.line("uint32_t r = " + result(value) + ";");
+    if (!after.empty()) ctx.line(after);
+    Operand destination;
+    destination.kind = Operand::Address;
+    destination.reg = uint8_t(reg);
+    OperandCode(ctx, destination, size, "d").write("r");
+    ctx.line(charge(cycles(code.form())));
+    return true;
+}
+
 bool scope_locals(InstructionContext& ctx) {
     if (ctx.code.rfind("uint32_t ", 0) != 0 && ctx.code.find("\nuint32_t ") == std::string::npos) return true;
     std::string scoped = "{\n";

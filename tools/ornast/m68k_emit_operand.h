@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "board/m68k.h"  // the per-size tables
@@ -51,6 +52,21 @@ private:
     std::string name_;
     std::string address_;
 };
+
+// A read-modify-write of an operand at a size: its address formed once, the value read, the
+// result (an expression of the value's local, which may set flags) written back, a line after
+// it where given, then the charge of the operand's form. False, writing nothing, when the
+// operand is not one of the forms.
+bool emit_read_modify_write(InstructionContext& ctx, const Operand& operand, int size, EaForms forms,
+                            const std::function<std::string(const std::string& value)>& result,
+                            const std::string& after, const std::function<uint32_t(korvex::timing::Ea)>& cycles);
+
+// An operand combined into a data register: the operand formed and read, the result (an
+// expression of the value's local) written to the register at the size, a line after it where
+// given, then the charge of the operand's form. False when the operand is not one of the forms.
+bool emit_into_data_register(InstructionContext& ctx, const Operand& source, int reg, int size, EaForms forms,
+                             const std::function<std::string(const std::string& value)>& result,
+                             const std::string& after, const std::function<uint32_t(korvex::timing::Ea)>& cycles);
 
 // Puts an instruction's code in a scope of its own when it declares locals, so that a jump to a
 // later label never crosses them. Returns true, for the group emitters' last step.
