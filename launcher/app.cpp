@@ -6,8 +6,6 @@
 #include "launcher/game_arguments.h"
 #include "launcher/play_game.h"
 #include "launcher/rom_set_check.h"
-#include "launcher/run_capture.h"
-#include "menu/ini/feature_list.h"
 
 namespace fs = std::filesystem;
 
@@ -48,6 +46,7 @@ App::App(SDL_Window* window)
     settings_ini.load();
     choose_first_preset();
     load_feature_list();
+    bindings = read_control_bindings(settings_ini.path(), *profile->controls);
     const std::string stored = launcher_ini.get("game", profile->ini_key);
     if (!stored.empty()) use_game_file(stored);
     if (check_code == kSetNotUsable) {
@@ -67,20 +66,6 @@ void App::choose_first_preset() {
     launcher_ini.save();
 }
 
-void App::load_feature_list() {
-    feature_list.clear();
-    feature_list_error.clear();
-    const fs::path program = game_program_path();
-    std::error_code error;
-    if (!fs::exists(program, error)) {
-        feature_list_error = "The game program wasn't found next to the launcher.";
-        return;
-    }
-    std::string message;
-    feature_list = ornast::parse_feature_list(run_capture(program, {"--list-features"}, message));
-    if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
-}
-
 bool App::busy() const { return game.running(); }
 
 void App::on_window_shown() {
@@ -89,6 +74,7 @@ void App::on_window_shown() {
 }
 
 bool App::handle_event(const SDL_Event& event) {
+    if (capture_slot >= 0 && take_captured_input(event)) return true;
     switch (event.type) {
         case SDL_EVENT_GAMEPAD_ADDED:
             // A gamepad there at start, or plugged in right after, shows the focus.

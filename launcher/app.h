@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "launcher/chooser_listing.h"
+#include "launcher/control_bindings.h"
 #include "launcher/game_process.h"
+#include "launcher/card.h"
 #include "launcher/game_profile.h"
 #include "menu/ini/feature_desc.h"
 #include "menu/ini/ini.h"
@@ -69,6 +71,16 @@ class App {
     // Fills `feature_list` from the game program's --list-features, or `feature_list_error`.
     void load_feature_list();
 
+    // Writes every binding into settings.ini and saves it.
+    void save_control_bindings();
+
+    // Stores one binding of `player`'s `control`, the keyboard's or the gamepad's, with the
+    // exchange rules for one that is in use, and saves.
+    void assign_binding(int player, bool gamepad, int control, int32_t key, port::PadBinding pad);
+
+    // While a binding waits: takes a key, button or trigger for it; true when the event was used.
+    bool take_captured_input(const SDL_Event& event);
+
     const GameProfile* profile;
     SDL_Window* window;
     int page = 0;  // 0 Game, 1 Features, 2 Controllers
@@ -100,8 +112,12 @@ class App {
     std::string steam_message;
     std::optional<bool> steam_present;  // asked once, on the first frame that needs it
 
-    // Binding capture (Controllers page).
-    int capture_slot = -1;
+    // Controllers page.
+    ControlBindings bindings;
+    int selected_player = 0;
+    int capture_slot = -1;  // the control whose binding waits for input
+    bool capture_gamepad = false;
+    int test_gamepad = 0;  // row of the gamepad in the test card
     bool gamepad_release_wait = false;
     std::vector<SDL_Gamepad*> opened_gamepads;
 
@@ -139,7 +155,16 @@ class App {
     void draw_steam_card(float content_width, bool play_enabled);
     void draw_file_chooser();
     void draw_features_page(float content_width);
+    void draw_preset_choice();
+    void draw_feature_groups(float content_width);
+    void draw_feature_row(const Card& card, size_t index, int value);
+    void prepare_settings_change();
     void draw_controllers_page(float content_width);
+    void draw_connected_card(float content_width);
+    void draw_test_card(float content_width);
+    void open_gamepads();
+    void draw_binding_card(float content_width);
+    void draw_binding_row(const Card& card, int control);
 
     std::string dialog_location;  // kept alive while SDL's dialog may read it
 };

@@ -216,7 +216,3 @@ void App::draw_page(float width, float height) {
     ImGui::PopStyleColor();
     ImGui::PopStyleVar();
 }
-
-// Page contents; empty until the pages are written.
-void App::draw_features_page(float) {}
-void App::draw_controllers_page(float) {}

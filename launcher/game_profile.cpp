@@ -26,6 +26,7 @@ GameProfile make_profile() {
     profile.build_arguments = build_game_arguments;
     profile.mute_option = "--mute";
     profile.switches = {{"fullscreen", "Full screen", "F11 switches while playing."}};
+    profile.controls = &port::DefaultControls();
     profile.help_heading = "WHILE PLAYING";
     profile.help = {
         {"Keys",

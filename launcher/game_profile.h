@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/controls/controls_table.h"
 #include "launcher/rom_set_check.h"
 
 // A setting the player switches on the Game page; its key is the key in section `video`
@@ -47,6 +48,7 @@ struct GameProfile {
                                                 const SwitchTest& switch_on) = nullptr;
     std::optional<std::string> mute_option;
     std::vector<GameSwitch> switches;
+    const port::ControlsTable* controls = nullptr;  // the game's own controls and their defaults
     std::string help_heading;
     std::vector<HelpRow> help;
 };

@@ -78,7 +78,7 @@ void ScriptInput::press(char character, bool down) {
         event.key.windowID = SDL_GetWindowID(window_);
         event.key.scancode = step.scancode;
         event.key.key = step.key;
-        event.key.mod = step.mod;
+        event.key.mod = down ? step.mod : SDL_KMOD_NONE;  // Ctrl+F lets go of Ctrl as well
         event.key.down = down;
         SDL_PushEvent(&event);
         return;

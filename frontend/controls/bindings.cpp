@@ -10,6 +10,7 @@ namespace port {
 namespace {
 
 constexpr char kBlanks[] = " \t\r";
+constexpr char kScancodeWord[] = "scancode ";
 
 std::string Trim(const std::string& text) {
     const size_t first = text.find_first_not_of(kBlanks);
@@ -23,13 +24,26 @@ int ControlIndex(const ControlsTable& table, const std::string& name) {
     return -1;
 }
 
+// "scancode N" for a scancode of SDL's range; 0 for any other text.
+int32_t NumberedScancode(const std::string& value) {
+    const size_t word = sizeof(kScancodeWord) - 1;
+    if (value.compare(0, word, kScancodeWord) != 0 || value.size() == word || value.size() > word + 3) return 0;
+    int32_t number = 0;
+    for (size_t i = word; i < value.size(); ++i) {
+        if (value[i] < '0' || value[i] > '9') return 0;
+        number = number * 10 + (value[i] - '0');
+    }
+    return number < SDL_SCANCODE_COUNT ? number : 0;
+}
+
 // A key name SDL does not know keeps the slot as it was.
 void BindKey(int32_t& slot, const std::string& value) {
     if (value == "none") {
         slot = 0;
         return;
     }
-    const SDL_Scancode scancode = SDL_GetScancodeFromName(value.c_str());
+    int32_t scancode = SDL_GetScancodeFromName(value.c_str());
+    if (scancode == SDL_SCANCODE_UNKNOWN) scancode = NumberedScancode(value);
     if (scancode != SDL_SCANCODE_UNKNOWN) slot = scancode;
 }
 
@@ -100,6 +114,22 @@ void ParseBinding(Bindings& out, const ControlsTable& table, const std::string& 
         else BindPad(out.pads[p][control], value);
         return;
     }
+}
+
+std::string KeyBindingText(int32_t scancode) {
+    if (scancode <= 0 || scancode >= SDL_SCANCODE_COUNT) return "none";
+    const char* name = SDL_GetScancodeName(SDL_Scancode(scancode));
+    // Some names are empty, and a few lead back to another scancode ("Return" twice).
+    if (!name || !*name || SDL_GetScancodeFromName(name) != scancode)
+        return kScancodeWord + std::to_string(scancode);
+    return name;
+}
+
+std::string PadBindingText(const PadBinding& pad) {
+    const char* name = nullptr;
+    if (pad.button >= 0) name = SDL_GetGamepadStringForButton(SDL_GamepadButton(pad.button));
+    else if (pad.axis >= 0) name = SDL_GetGamepadStringForAxis(SDL_GamepadAxis(pad.axis));
+    return name && *name ? name : "none";
 }
 
 }  // namespace port

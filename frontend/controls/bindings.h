@@ -27,7 +27,18 @@ void FillBindings(Bindings& out, const ControlsTable& table);
 Bindings LoadBindings(const std::string& path, const ControlsTable& table);
 
 // Applies one key = value line of the given section; lines that name nothing are ignored.
+// A key value is SDL's scancode name, or "scancode " and the number for a scancode whose name
+// does not lead back to it.
 void ParseBinding(Bindings& out, const ControlsTable& table, const std::string& section, const std::string& key,
                   const std::string& value);
+
+// The settings-file value of a key, which ParseBinding reads back as the same scancode: SDL's
+// name, "scancode " and the number where that name is empty or names another scancode, or
+// "none" for no key.
+std::string KeyBindingText(int32_t scancode);
+
+// The settings-file value of a gamepad binding: SDL's button name, else its axis name, or
+// "none" when neither gives a name.
+std::string PadBindingText(const PadBinding& pad);
 
 }  // namespace port
