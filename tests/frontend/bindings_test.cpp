@@ -80,6 +80,10 @@ TEST(Controls, SettingsFileLines) {
         {"[gamepad2]\nhk=lefttrigger\n", true, 1, kHk, 0, {-1, SDL_GAMEPAD_AXIS_LEFT_TRIGGER}},
         {"[gamepad2]\nhk=leftx\n", true, 1, kHk, 0, kNoPad},
         {"[keyboard2]\nhk=Return\n", false, 1, kHk, SDL_SCANCODE_RETURN, {}},
+        // The numbered form of keys whose names do not lead back to them; nothing past SDL's range.
+        {"[keyboard1]\nup=scancode 158\n", false, 0, kUp, SDL_SCANCODE_RETURN2, {}},
+        {"[keyboard1]\nup=scancode 512\n", false, 0, kUp, SDL_SCANCODE_UP, {}},
+        {"[keyboard1]\nup=scancode 4x\n", false, 0, kUp, SDL_SCANCODE_UP, {}},
         // Later lines win; a bracket left open still names the section.
         {"[keyboard1]\nlp=Q\nlp=W\n", false, 0, kLp, SDL_SCANCODE_W, {}},
         {"[keyboard1\nlp=Q\n", false, 0, kLp, SDL_SCANCODE_Q, {}},
@@ -101,6 +105,23 @@ TEST(Controls, LinesThatNameNothingChangeNothing) {
         "lp=Q\n",              "[keyboard1]\nlp Q\n",    "[keyboard]\nlp=Q\n",   "[keyboard1]lp=Q\n",
     };
     for (const char* text : texts) ExpectSame(Load(text), Defaults(), text);
+}
+
+// What the launcher writes for any key or gamepad binding reads back as that binding.
+TEST(Controls, WrittenValuesReadBack) {
+    const port::ControlsTable& table = port::DefaultControls();
+    for (int32_t key = 0; key < SDL_SCANCODE_COUNT; ++key) {
+        Bindings read = Defaults();
+        port::ParseBinding(read, table, "keyboard1", "up", port::KeyBindingText(key));
+        EXPECT_EQ(read.keys[0][0], key) << port::KeyBindingText(key);
+    }
+    std::vector<PadBinding> pads = {kNoPad, {-1, SDL_GAMEPAD_AXIS_LEFT_TRIGGER}, {-1, SDL_GAMEPAD_AXIS_RIGHT_TRIGGER}};
+    for (int button = 0; button < SDL_GAMEPAD_BUTTON_COUNT; ++button) pads.push_back({button, -1});
+    for (const PadBinding& pad : pads) {
+        Bindings read = Defaults();
+        port::ParseBinding(read, table, "gamepad2", "hk", port::PadBindingText(pad));
+        EXPECT_EQ(read.pads[1][9], pad) << port::PadBindingText(pad);
+    }
 }
 
 }  // namespace

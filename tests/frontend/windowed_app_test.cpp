@@ -30,7 +30,7 @@ const std::vector<std::string> kDummyDrivers = {"SDL_VIDEO_DRIVER=dummy", "SDL_A
 // Work RAM bytes 0x00-0x23 of every frame, as --trace writes them.
 constexpr size_t kTraceBytes = 0x24;
 constexpr char kTraceRange[] = "0-23:";
-constexpr size_t kInput0 = 0x18, kPlayerX = 0x20;
+constexpr size_t kInput0 = 0x18, kPlayerX = 0x20, kPlayerY = 0x22;
 constexpr uint32_t kStatusBarTop = 211, kStatusBarBottom = 222;
 
 std::vector<std::string> Windowed(std::vector<std::string> more) {
@@ -188,6 +188,54 @@ TEST_F(Window, HiddenWhenAsked) {
     EXPECT_EQ(ended.exit_code, 0) << ended.err;
 }
 
+constexpr int kWindowWidth = 896, kWindowHeight = 672;
+
+// A part of the board's picture: columns x0 to x1 and lines y0 to y1, the ends left out.
+struct BoardBox {
+    uint32_t x0, x1, y0, y1;
+};
+
+// The test program's input display: the panel's line of the three input words, with its label.
+constexpr BoardBox kInputsRow{8, 248, 192, 200};
+
+// Board pixels of `box` whose colour differs from the window's (896 x 672, 8-bit red, green
+// and blue) at the middle of where the window shows them.
+int DifferingPixels(const std::string& window, const test_png::Png& board, BoardBox box) {
+    int differing = 0;
+    for (uint32_t y = box.y0; y < box.y1; ++y) {
+        for (uint32_t x = box.x0; x < box.x1; ++x) {
+            const size_t sx = size_t((x + 0.5) * kWindowWidth / board.width), sy = y * 3 + 1;
+            const uint8_t* got = reinterpret_cast<const uint8_t*>(window.data()) + (sy * kWindowWidth + sx) * 3;
+            const uint32_t want = board.pixels[y * board.width + x];
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(int(got[c]) - int((want >> (8 * c)) & 0xFF)) > 2) {
+                    ++differing;
+                    break;
+                }
+        }
+    }
+    return differing;
+}
+
+// The headless picture after `frames` frames, with `movie` as the input when given.
+test_png::Png HeadlessPicture(const std::string& folder, size_t frames, const std::string& movie = "") {
+    const std::string prefix = folder + "/headless_";
+    std::vector<std::string> arguments{"--headless", "--rom", kSet, "--frames", std::to_string(frames),
+                                       "--shot-every", std::to_string(frames) + ":" + prefix};
+    if (!movie.empty()) {
+        arguments.push_back("--movie");
+        arguments.push_back(movie);
+    }
+    const ProcessResult headless = apptest::Run(kApp, arguments);
+    EXPECT_EQ(headless.exit_code, 0) << headless.err;
+    char name[32];
+    std::snprintf(name, sizeof(name), "%06zu.png", frames);
+    test_png::Png board;
+    std::string error;
+    EXPECT_TRUE(test_png::ReadPng(prefix + name, board, error)) << error;
+    return board;
+}
+
 // The window's picture at a stopped frame against the headless picture of that frame: each
 // board pixel's colour at its place in the 896 x 672 window (but for the rows of the bar
 // that says the game is stopped).
@@ -201,33 +249,12 @@ TEST_F(Window, PictureMatchesTheHeadlessPicture) {
     const ProcessResult ended = run.End();
     EXPECT_EQ(ended.exit_code, 0) << ended.err;
 
-    const std::string prefix = folder_.Path() + "/headless_";
-    const ProcessResult headless =
-        apptest::Run(kApp, {"--headless", "--rom", kSet, "--frames", std::to_string(frame), "--shot-every",
-                            std::to_string(frame) + ":" + prefix});
-    ASSERT_EQ(headless.exit_code, 0) << headless.err;
-    char name[32];
-    std::snprintf(name, sizeof(name), "%06zu.png", frame);
-    test_png::Png board;
-    std::string error;
-    ASSERT_TRUE(test_png::ReadPng(prefix + name, board, error)) << error;
+    const test_png::Png board = HeadlessPicture(folder_.Path(), frame);
+    ASSERT_FALSE(board.pixels.empty());
 
-    constexpr int kWidth = 896, kHeight = 672;
-    ASSERT_EQ(window.size(), size_t(kWidth * kHeight * 3));
-    int differing = 0;
-    for (uint32_t y = 0; y < board.height; ++y) {
-        if (y >= kStatusBarTop && y <= kStatusBarBottom) continue;
-        for (uint32_t x = 0; x < board.width; ++x) {
-            const size_t sx = size_t((x + 0.5) * kWidth / board.width), sy = y * 3 + 1;
-            const uint8_t* got = reinterpret_cast<const uint8_t*>(window.data()) + (sy * kWidth + sx) * 3;
-            const uint32_t want = board.pixels[y * board.width + x];
-            for (int c = 0; c < 3; ++c)
-                if (std::abs(int(got[c]) - int((want >> (8 * c)) & 0xFF)) > 2) {
-                    ++differing;
-                    break;
-                }
-        }
-    }
+    ASSERT_EQ(window.size(), size_t(kWindowWidth * kWindowHeight * 3));
+    const int differing = DifferingPixels(window, board, {0, board.width, 0, kStatusBarTop}) +
+                          DifferingPixels(window, board, {0, board.width, kStatusBarBottom + 1, board.height});
     EXPECT_EQ(differing, 0) << "at frame " << frame;
 }
 
@@ -397,6 +424,41 @@ TEST_F(Window, KeyboardBindingFromTheSettingsFile) {
     EXPECT_EQ(run.Word(after, kInput0), 0xFFFF);
     const ProcessResult ended = run.End();
     EXPECT_EQ(ended.exit_code, 0) << ended.err;
+}
+
+// Space captured for player 1's up in the launcher, in a settings.ini of its data folder: the
+// game reads that file, and Space held in its window shows up held on the test program's
+// input display, as in a headless run whose movie holds up.
+TEST_F(Window, AKeyBoundInTheLauncherMovesPlayerOne) {
+    const std::string data = folder_.Path() + "/data";
+    apptest::Launch launcher;
+    launcher.set_env = {"VTRL_HOME=" + data, "HOME=" + folder_.Path(), "SDL_VIDEO_DRIVER=offscreen",
+                        "SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=0"};
+    // The Controllers page, into it, down to up's key, Space to wait, Space for it.
+    launcher.arguments = {"--press", "2urdss", "--screenshot", folder_.Path() + "/launcher"};
+    const ProcessResult bound = apptest::Run(VTRL_LAUNCHER, launcher);
+    ASSERT_EQ(bound.exit_code, 0) << bound.err;
+    const std::string settings = data + "/settings.ini";
+    ASSERT_NE(apptest::ReadFile(settings).find("up=Space"), std::string::npos) << apptest::ReadFile(settings);
+
+    WindowRun run(folder_.Path(), {"--settings", settings});
+    ASSERT_FALSE(run.Window().empty());
+    const size_t start = run.WaitForFrames(20);
+    const uint16_t y0 = run.Word(start, kPlayerY);
+    run.KeyDown("space");
+    const size_t held = run.WaitForFrames(run.Frames() + 20);
+    const std::string window = run.Screenshot(folder_.Path() + "/held.rgb");
+    run.KeyUp("space");
+    EXPECT_EQ(run.Word(held, kInput0), 0xFFF7);  // player 1's up reads 0 on the board
+    EXPECT_LT(run.Word(held, kPlayerY), y0);
+    const ProcessResult ended = run.End();
+    EXPECT_EQ(ended.exit_code, 0) << ended.err;
+
+    apptest::WriteFile(folder_.Path() + "/up.txt", "0 0008 0000\n");
+    const test_png::Png board = HeadlessPicture(folder_.Path(), 30, folder_.Path() + "/up.txt");
+    ASSERT_FALSE(board.pixels.empty());
+    ASSERT_EQ(window.size(), size_t(kWindowWidth * kWindowHeight * 3));
+    EXPECT_EQ(DifferingPixels(window, board, kInputsRow), 0);
 }
 
 }  // namespace

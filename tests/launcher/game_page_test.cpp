@@ -12,10 +12,8 @@
 #include <sstream>
 #include <thread>
 
-#include "launcher/support/run_process.h"
+#include "launcher/support/launcher_copy.h"
 #include "launcher/support/same_picture.h"
-#include "launcher/support/sandbox.h"
-#include "menu/ini/ini.h"
 
 namespace fs = std::filesystem;
 using namespace launchertest;
@@ -29,50 +27,9 @@ const PictureBox kSetPath{276, 226, 810, 246};
 // Keys: show the focus, into the page (Choose…), down past both switches, Space on Play.
 const char kPressPlay[] = "urddds";
 
-class GamePage : public testing::Test {
+class GamePage : public testing::Test, protected LauncherCopy {
   protected:
-    void SetUp() override {
-        fs::create_directories(folder_);
-        fs::copy_file(VTRL_LAUNCHER, launcher_);
-        write_executable(folder_ + "/vtrl_app", fake_game_script());
-    }
-
-    std::vector<std::string> environment(const std::vector<std::string>& more = {}) const {
-        std::vector<std::string> words{"VTRL_HOME=" + sandbox_.data(), "HOME=" + sandbox_.home(),
-                                       "XDG_DATA_HOME=" + sandbox_.home() + "/.local/share",
-                                       "PATH=" + sandbox_.bin(), "SDL_RENDER_DRIVER=software",
-                                       "SDL_FRAMEBUFFER_ACCELERATION=0"};
-        words.insert(words.end(), more.begin(), more.end());
-        return words;
-    }
-
-    // One run on the offscreen driver: the script, then one picture, `shot`.png.
-    ProcessResult launch(const std::string& script, const std::string& shot,
-                         const std::vector<std::string>& more_environment = {},
-                         const std::vector<std::string>& more_words = {}) {
-        std::vector<std::string> words{"--press", script, "--screenshot", in(shot)};
-        words.insert(words.end(), more_words.begin(), more_words.end());
-        std::vector<std::string> variables = environment(more_environment);
-        variables.push_back("SDL_VIDEO_DRIVER=offscreen");
-        return run_process(launcher_, words, variables);
-    }
-
-    std::string in(const std::string& name) const { return sandbox_.root() + "/" + name; }
-    std::string picture(const std::string& shot) const { return in(shot) + ".png"; }
-
-    std::string stored(const std::string& file, const char* section, const char* key) const {
-        ornast::Ini ini(sandbox_.data() + "/" + file);
-        ini.load();
-        return ini.get(section, key);
-    }
-
-    void store_launcher_ini(const std::string& text) const {
-        write_text(sandbox_.data() + "/launcher.ini", text);
-    }
-
-    Sandbox sandbox_;
-    std::string folder_ = sandbox_.root() + "/launcher";
-    std::string launcher_ = folder_ + "/vtrl-launcher";
+    GamePage() : LauncherCopy(VTRL_LAUNCHER) {}
 };
 
 TEST_F(GamePage, FirstStartChoosesEnhancedAndStoresTheSetFoundBesideTheLauncher) {
@@ -164,8 +121,7 @@ std::vector<pid_t> games_of(const std::string& program) {
 }
 
 TEST_F(GamePage, PlaysTheRealGameUnderXvfbAndShowsHowItEnded) {
-    fs::remove(folder_ + "/vtrl_app");
-    fs::copy_file(VTRL_APP, folder_ + "/vtrl_app");
+    use_game(VTRL_APP);
     store_launcher_ini("[game]\nrom=" + test_set_zip() + "\n[audio]\nmuted=1\n");
     std::vector<std::string> words{"/usr/bin/timeout", "-s", "KILL", "120", "/usr/bin/xvfb-run", "-a",
                                    "/usr/bin/env"};

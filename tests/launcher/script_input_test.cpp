@@ -67,7 +67,8 @@ TEST_F(ScriptInputTest, KeyboardCharactersPushKeyEvents) {
             EXPECT_EQ(event.type, down ? SDL_EVENT_KEY_DOWN : SDL_EVENT_KEY_UP) << c.character;
             EXPECT_EQ(event.key.scancode, c.scancode) << c.character;
             EXPECT_EQ(event.key.key, c.key) << c.character;
-            EXPECT_EQ(event.key.mod, c.mod) << c.character;
+            // Ctrl is let go of with F: nothing stays held after the step.
+            EXPECT_EQ(event.key.mod, down ? c.mod : SDL_KMOD_NONE) << c.character;
             EXPECT_EQ(event.key.down, down) << c.character;
         }
     }

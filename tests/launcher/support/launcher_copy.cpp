@@ -1,0 +1,56 @@
+#include "launcher/support/launcher_copy.h"
+
+#include <filesystem>
+
+#include "menu/ini/ini.h"
+
+namespace fs = std::filesystem;
+
+namespace launchertest {
+
+LauncherCopy::LauncherCopy(const std::string& launcher_program) {
+    fs::create_directories(folder_);
+    fs::copy_file(launcher_program, launcher_);
+    use_game_script(fake_game_script());
+}
+
+std::vector<std::string> LauncherCopy::environment(const std::vector<std::string>& more) const {
+    std::vector<std::string> words{"VTRL_HOME=" + sandbox_.data(), "HOME=" + sandbox_.home(),
+                                   "XDG_DATA_HOME=" + sandbox_.home() + "/.local/share",
+                                   "PATH=" + sandbox_.bin(), "SDL_RENDER_DRIVER=software",
+                                   "SDL_FRAMEBUFFER_ACCELERATION=0"};
+    words.insert(words.end(), more.begin(), more.end());
+    return words;
+}
+
+ProcessResult LauncherCopy::launch(const std::string& script, const std::string& shot,
+                                   const std::vector<std::string>& more_environment,
+                                   const std::vector<std::string>& more_words) {
+    std::vector<std::string> words{"--press", script, "--screenshot", in(shot)};
+    words.insert(words.end(), more_words.begin(), more_words.end());
+    std::vector<std::string> variables = environment(more_environment);
+    variables.push_back("SDL_VIDEO_DRIVER=offscreen");
+    return run_process(launcher_, words, variables);
+}
+
+void LauncherCopy::use_game(const std::string& program) {
+    fs::remove(folder_ + "/vtrl_app");
+    fs::copy_file(program, folder_ + "/vtrl_app");
+}
+
+void LauncherCopy::use_game_script(const std::string& text) {
+    fs::remove(folder_ + "/vtrl_app");
+    write_executable(folder_ + "/vtrl_app", text);
+}
+
+std::string LauncherCopy::stored(const std::string& file, const char* section, const char* key) const {
+    ornast::Ini ini(sandbox_.data() + "/" + file);
+    ini.load();
+    return ini.get(section, key);
+}
+
+void LauncherCopy::store_launcher_ini(const std::string& text) const {
+    write_text(sandbox_.data() + "/launcher.ini", text);
+}
+
+}  // namespace launchertest

@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "launcher/support/run_process.h"
+#include "launcher/support/sandbox.h"
+
+namespace launchertest {
+
+// A copy of vtrl-launcher in a folder of its own beside a fake game program, its environment
+// in a temporary tree, run on the offscreen driver with a --press script and one picture.
+class LauncherCopy {
+  public:
+    explicit LauncherCopy(const std::string& launcher_program);
+
+    // The launcher's environment: the sandbox's folders, the software renderer, and `more`.
+    std::vector<std::string> environment(const std::vector<std::string>& more = {}) const;
+
+    // One run: the script, then one picture, `shot`.png.
+    ProcessResult launch(const std::string& script, const std::string& shot,
+                         const std::vector<std::string>& more_environment = {},
+                         const std::vector<std::string>& more_words = {});
+
+    // The game program beside the launcher becomes a copy of `program`, or a shell script.
+    void use_game(const std::string& program);
+    void use_game_script(const std::string& text);
+
+    std::string in(const std::string& name) const { return sandbox_.root() + "/" + name; }
+    std::string picture(const std::string& shot) const { return in(shot) + ".png"; }
+
+    // A value of a file in the data folder.
+    std::string stored(const std::string& file, const char* section, const char* key) const;
+    void store_launcher_ini(const std::string& text) const;
+
+  protected:
+    Sandbox sandbox_;
+    std::string folder_ = sandbox_.root() + "/launcher";
+    std::string launcher_ = folder_ + "/vtrl-launcher";
+};
+
+}  // namespace launchertest
