@@ -42,6 +42,10 @@ public:
     // The name of a flag routine, whose copy the file then carries (once the instruction is
     // written out).
     std::string flag_routine(const std::string& name);
+    // Whether a later reader may see any of the flags (FlagBit) this instruction sets: when
+    // not, their computation can be left out.
+    bool needs(uint8_t flags) const { return (live_ & flags) != 0; }
+    void set_live(uint8_t flags) { live_ = flags; }
 
     std::string code;
     bool falls_through = true;
@@ -53,6 +57,7 @@ private:
     const Instruction& in_;
     std::set<std::string>& calls_;
     std::set<uint32_t>& labels_;
+    uint8_t live_ = kAllFlags;
 };
 
 using GroupEmitter = bool (*)(InstructionContext&);
@@ -74,6 +79,10 @@ bool emit_arithmetic(InstructionContext& ctx);
 bool emit_logic(InstructionContext& ctx);
 bool emit_condition(InstructionContext& ctx);
 bool emit_system(InstructionContext& ctx);
+bool emit_shift(InstructionContext& ctx);
+bool emit_bit(InstructionContext& ctx);
+bool emit_multiply(InstructionContext& ctx);
+bool emit_decimal(InstructionContext& ctx);
 
 // The text of a flag routine that generated files carry a copy of; null for an unknown name.
 const char* m68k_flag_routine_text(const std::string& name);

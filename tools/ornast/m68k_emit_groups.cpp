@@ -4,16 +4,16 @@ namespace ornast {
 
 namespace {
 
-// In the order of Group. The families without a generator yet run in the interpreter.
+// In the order of Group. The families without a generator run in the interpreter.
 constexpr GroupEmitter kEmitters[] = {
     emit_move,                   // Move
     emit_arithmetic,             // Arithmetic
     emit_logic,                  // Logic
-    nullptr,                     // Shift
-    nullptr,                     // Bit
-    nullptr,                     // Multiply
+    emit_shift,                  // Shift
+    emit_bit,                    // Bit
+    emit_multiply,               // Multiply
     nullptr,                     // Divide: always the interpreter
-    nullptr,                     // Decimal
+    emit_decimal,                // Decimal
     emit_status,                 // Status
     emit_system,                 // System
     emit_condition,              // Condition

@@ -96,6 +96,95 @@ constexpr FlagRoutine kFlagRoutines[] = {
      "    uint32_t v = ((a ^ b) & (a ^ r)) >> 31;\n"
      "    store_cvzn(c, borrow | v << 8 | uint32_t(r == 0) << 16 | (r >> 31) << 24);\n"
      "}"},
+    // Shifts and rotates of the low byte, word or long of a value by a count of 0-63, with the
+    // interpreter's flags: C the last bit out (0 for a count of 0, X for the rotates through X),
+    // X the same except for ROL, ROR and a count of 0; V only for ASL, set when the sign bit
+    // changed at any step. Each is the closed form of the one-bit-at-a-time rule.
+    {"shift_by_count",
+     "static inline uint32_t shift_by_count(M68K& c, bool left, uint32_t value, uint32_t count, int size) {\n"
+     "    const uint32_t mask = kSizeMask[size], top = kSizeBytes[size] * 8 - 1;\n"
+     "    const uint64_t v = value & mask;\n"
+     "    if (count == 0) {\n"
+     "        store_cvzn(c, uint32_t(v == 0) << 16 | uint32_t(v >> top) << 24);\n"
+     "        return uint32_t(v);\n"
+     "    }\n"
+     "    uint32_t out = uint32_t(left ? (v << (count - 1)) >> top : v >> (count - 1)) & 1;\n"
+     "    uint32_t r = uint32_t(left ? v << count : v >> count) & mask;\n"
+     "    store_cvzn(c, out | uint32_t(r == 0) << 16 | (r >> top) << 24);\n"
+     "    c.x = uint8_t(out);\n"
+     "    return r;\n"
+     "}"},
+    {"arithmetic_shift_by_count",
+     "static inline uint32_t arithmetic_shift_by_count(M68K& c, bool left, uint32_t value, uint32_t count, int size) {\n"
+     "    const uint32_t mask = kSizeMask[size], bits = kSizeBytes[size] * 8, top = bits - 1;\n"
+     "    const uint64_t v = value & mask;\n"
+     "    if (count == 0) {\n"
+     "        store_cvzn(c, uint32_t(v == 0) << 16 | uint32_t(v >> top) << 24);\n"
+     "        return uint32_t(v);\n"
+     "    }\n"
+     "    uint32_t out, r, overflow = 0;\n"
+     "    if (left) {\n"
+     "        out = uint32_t((v << (count - 1)) >> top) & 1;\n"
+     "        r = uint32_t(v << count) & mask;\n"
+     "        if (count >= bits) {\n"
+     "            overflow = v != 0;\n"
+     "        } else {  // the count + 1 highest bits not all equal\n"
+     "            const uint64_t high = ((uint64_t(2) << count) - 1) << (top - count);\n"
+     "            overflow = (v & high) != 0 && (v & high) != high;\n"
+     "        }\n"
+     "    } else {\n"
+     "        const int64_t s = int64_t(v << (64 - bits)) >> (64 - bits);\n"
+     "        out = uint32_t(s >> (count - 1)) & 1;\n"
+     "        r = uint32_t(s >> count) & mask;\n"
+     "    }\n"
+     "    store_cvzn(c, out | overflow << 8 | uint32_t(r == 0) << 16 | (r >> top) << 24);\n"
+     "    c.x = uint8_t(out);\n"
+     "    return r;\n"
+     "}"},
+    {"rotate_by_count",
+     "static inline uint32_t rotate_by_count(M68K& c, bool left, uint32_t value, uint32_t count, int size) {\n"
+     "    const uint32_t mask = kSizeMask[size], bits = kSizeBytes[size] * 8, top = bits - 1;\n"
+     "    const uint32_t v = value & mask, k = count % bits;\n"
+     "    const uint32_t r = k == 0 ? v : (left ? v << k | v >> (bits - k) : v >> k | v << (bits - k)) & mask;\n"
+     "    const uint32_t out = count == 0 ? 0 : left ? r & 1 : r >> top;\n"
+     "    store_cvzn(c, out | uint32_t(r == 0) << 16 | (r >> top) << 24);\n"
+     "    return r;\n"
+     "}"},
+    {"rotate_extended_by_count",
+     "static inline uint32_t rotate_extended_by_count(M68K& c, bool left, uint32_t value, uint32_t count, int size) {\n"
+     "    const uint32_t mask = kSizeMask[size], bits = kSizeBytes[size] * 8, top = bits - 1;\n"
+     "    const uint64_t all = (uint64_t(2) << bits) - 1;  // the operand with X above it\n"
+     "    const uint32_t k = count % (bits + 1);\n"
+     "    uint64_t t = uint64_t(c.x) << bits | (value & mask);\n"
+     "    if (k != 0) t = (left ? t << k | t >> (bits + 1 - k) : t >> k | t << (bits + 1 - k)) & all;\n"
+     "    const uint32_t r = uint32_t(t) & mask, extend = uint32_t(t >> bits) & 1;\n"
+     "    store_cvzn(c, extend | uint32_t(r == 0) << 16 | (r >> top) << 24);\n"
+     "    c.x = uint8_t(extend);\n"
+     "    return r;\n"
+     "}"},
+    // ABCD (add set) and SBCD of two bytes with X; NBCD is SBCD from 0. Z only cleared, V kept.
+    {"bcd_add_sub",
+     "static inline uint32_t bcd_add_sub(M68K& c, bool add, uint32_t source, uint32_t destination) {\n"
+     "    const int s = int(source & 0xFF), d = int(destination & 0xFF), x = c.x;\n"
+     "    int r;\n"
+     "    bool carry;\n"
+     "    if (add) {\n"
+     "        r = d + s + x;\n"
+     "        if ((d & 0xF) + (s & 0xF) + x > 9) r += 6;\n"
+     "        carry = r > 0x99;\n"
+     "        if (carry) r += 0x60;\n"
+     "    } else {\n"
+     "        r = d - s - x;\n"
+     "        if ((d & 0xF) - (s & 0xF) < x) r -= 6;\n"
+     "        carry = r < 0;\n"
+     "        if (carry) r -= 0x60;\n"
+     "    }\n"
+     "    const uint32_t result = uint32_t(r) & 0xFF;\n"
+     "    c.c = c.x = uint8_t(carry);\n"
+     "    if (result != 0) c.z = 0;\n"
+     "    c.n = uint8_t(result >> 7);\n"
+     "    return result;\n"
+     "}"},
 };
 
 }  // namespace

@@ -47,6 +47,11 @@ enum class Group : uint8_t {
     Count
 };
 
+// The condition flags as bits of a set.
+enum FlagBit : uint8_t { kFlagC = 1, kFlagV = 2, kFlagZ = 4, kFlagN = 8, kFlagX = 16 };
+inline constexpr uint8_t kFlagsCvzn = kFlagC | kFlagV | kFlagZ | kFlagN;
+inline constexpr uint8_t kAllFlags = kFlagsCvzn | kFlagX;
+
 // Where control goes after an instruction, as routines are formed and blocks cut.
 enum class Flow : uint8_t {
     Next,       // the next instruction (a handed-off instruction that moves pc leaves the routine)

@@ -155,12 +155,12 @@ Outcome Differential::Run(uint32_t address, korvex::TranslatedRoutine routine, c
 
     Outcome outcome;
     outcome.handed_off = translated_.instruction_address != kSentinel;
-    outcome.difference = Compare();
+    outcome.difference = Compare(outcome.handed_off);
     if (!outcome.difference.empty()) translated_space_.work_ram = interpreted_space_.work_ram;
     return outcome;
 }
 
-std::string Differential::Compare() const {
+std::string Differential::Compare(bool handed_off) const {
     const korvex::M68K& i = interpreted_;
     const korvex::M68K& t = translated_;
     std::string out;
@@ -186,9 +186,11 @@ std::string Differential::Compare() const {
             }
     }
     if (interpreted_space_.written != translated_space_.written) out += "memory written through the bus differs; ";
+    // Translated code reaches some places without the bus; an instruction it hands to the
+    // interpreter does not.
     std::vector<Access> expected;
     for (const Access& a : interpreted_space_.log)
-        if (!interpreted_space_.Direct(a)) expected.push_back(a);
+        if (handed_off || !interpreted_space_.Direct(a)) expected.push_back(a);
     const std::vector<Access>& actual = translated_space_.log;
     if (expected != actual) {
         out += "bus accesses:";

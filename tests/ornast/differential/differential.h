@@ -85,7 +85,7 @@ private:
     uint32_t DrawAddress(std::mt19937_64& rng);
     void Freshen(std::mt19937_64& rng, uint32_t address);
     void Prepare(korvex::M68K& cpu, const korvex::M68K& state, Space& space, uint64_t memory_seed);
-    std::string Compare() const;
+    std::string Compare(bool handed_off) const;
 
     std::vector<uint8_t> image_, program_;
     Space interpreted_space_{program_, image_}, translated_space_{program_, image_};

@@ -37,9 +37,10 @@ constexpr uint8_t B = 1, W = 2, L = 4;
 // What comes before the operand's own extension words.
 enum class Prefix : uint8_t { None, Immediate, Word };
 
-// Register fields besides the operand's: bits 9-11, bits 0-2, the condition in bits 8-11
-// (every condition, or one drawn), the data byte of MOVEQ.
-enum Fields : uint8_t { kReg9 = 1, kReg0 = 2, kAllConditions = 4, kOneCondition = 8, kLowByte = 16 };
+// Register fields besides the operand's: bits 9-11 (drawn, or every value: the counts of a
+// shift), bits 0-2, the condition in bits 8-11 (every condition, or one drawn), the data byte
+// of MOVEQ.
+enum Fields : uint8_t { kReg9 = 1, kReg0 = 2, kAllConditions = 4, kOneCondition = 8, kLowByte = 16, kAllReg9 = 32 };
 
 struct Form {
     const char* name;
@@ -119,6 +120,60 @@ constexpr Form kForms[] = {
     {"move from sr", 0x40C0, SizeAt::None, 0, kDataAlterable, 0, 0, Prefix::None},
     {"move to ccr", 0x44C0, SizeAt::None, 0, kData, 0, 0, Prefix::None},
     {"move to sr", 0x46C0, SizeAt::None, 0, kData, 0, 0, Prefix::None},
+    // Shifts and rotates: by every immediate count, by a count register, a memory word by one.
+    {"asr #,dn", 0xE000, SizeAt::Bits6, B | W | L, 0, 0, kAllReg9 | kReg0, Prefix::None},
+    {"asl #,dn", 0xE100, SizeAt::Bits6, B | W | L, 0, 0, kAllReg9 | kReg0, Prefix::None},
+    {"lsr #,dn", 0xE008, SizeAt::Bits6, B | W | L, 0, 0, kAllReg9 | kReg0, Prefix::None},
+    {"lsl #,dn", 0xE108, SizeAt::Bits6, B | W | L, 0, 0, kAllReg9 | kReg0, Prefix::None},
+    {"roxr #,dn", 0xE010, SizeAt::Bits6, B | W | L, 0, 0, kAllReg9 | kReg0, Prefix::None},
+    {"roxl #,dn", 0xE110, SizeAt::Bits6, B | W | L, 0, 0, kAllReg9 | kReg0, Prefix::None},
+    {"ror #,dn", 0xE018, SizeAt::Bits6, B | W | L, 0, 0, kAllReg9 | kReg0, Prefix::None},
+    {"rol #,dn", 0xE118, SizeAt::Bits6, B | W | L, 0, 0, kAllReg9 | kReg0, Prefix::None},
+    {"asr dn,dn", 0xE020, SizeAt::Bits6, B | W | L, 0, 0, kReg9 | kReg0, Prefix::None},
+    {"asl dn,dn", 0xE120, SizeAt::Bits6, B | W | L, 0, 0, kReg9 | kReg0, Prefix::None},
+    {"lsr dn,dn", 0xE028, SizeAt::Bits6, B | W | L, 0, 0, kReg9 | kReg0, Prefix::None},
+    {"lsl dn,dn", 0xE128, SizeAt::Bits6, B | W | L, 0, 0, kReg9 | kReg0, Prefix::None},
+    {"roxr dn,dn", 0xE030, SizeAt::Bits6, B | W | L, 0, 0, kReg9 | kReg0, Prefix::None},
+    {"roxl dn,dn", 0xE130, SizeAt::Bits6, B | W | L, 0, 0, kReg9 | kReg0, Prefix::None},
+    {"ror dn,dn", 0xE038, SizeAt::Bits6, B | W | L, 0, 0, kReg9 | kReg0, Prefix::None},
+    {"rol dn,dn", 0xE138, SizeAt::Bits6, B | W | L, 0, 0, kReg9 | kReg0, Prefix::None},
+    {"asr memory", 0xE0C0, SizeAt::None, 0, kMemoryAlterable, 0, 0, Prefix::None},
+    {"asl memory", 0xE1C0, SizeAt::None, 0, kMemoryAlterable, 0, 0, Prefix::None},
+    {"lsr memory", 0xE2C0, SizeAt::None, 0, kMemoryAlterable, 0, 0, Prefix::None},
+    {"lsl memory", 0xE3C0, SizeAt::None, 0, kMemoryAlterable, 0, 0, Prefix::None},
+    {"roxr memory", 0xE4C0, SizeAt::None, 0, kMemoryAlterable, 0, 0, Prefix::None},
+    {"roxl memory", 0xE5C0, SizeAt::None, 0, kMemoryAlterable, 0, 0, Prefix::None},
+    {"ror memory", 0xE6C0, SizeAt::None, 0, kMemoryAlterable, 0, 0, Prefix::None},
+    {"rol memory", 0xE7C0, SizeAt::None, 0, kMemoryAlterable, 0, 0, Prefix::None},
+    // Bit operations: the number in a register or immediate, on Dn (all 32 bits) or a byte.
+    {"btst dn,ea", 0x0100, SizeAt::None, B, kData, 0, kReg9, Prefix::None},
+    {"bchg dn,ea", 0x0140, SizeAt::None, B, kDataAlterable, 0, kReg9, Prefix::None},
+    {"bclr dn,ea", 0x0180, SizeAt::None, B, kDataAlterable, 0, kReg9, Prefix::None},
+    {"bset dn,ea", 0x01C0, SizeAt::None, B, kDataAlterable, 0, kReg9, Prefix::None},
+    {"btst #,ea", 0x0800, SizeAt::None, B, kData & ~bit(Imm), 0, 0, Prefix::Word},
+    {"bchg #,ea", 0x0840, SizeAt::None, B, kDataAlterable, 0, 0, Prefix::Word},
+    {"bclr #,ea", 0x0880, SizeAt::None, B, kDataAlterable, 0, 0, Prefix::Word},
+    {"bset #,ea", 0x08C0, SizeAt::None, B, kDataAlterable, 0, 0, Prefix::Word},
+    // Multiply, divide and decimal arithmetic.
+    {"mulu", 0xC0C0, SizeAt::None, 0, kData, 0, kReg9, Prefix::None},
+    {"muls", 0xC1C0, SizeAt::None, 0, kData, 0, kReg9, Prefix::None},
+    {"divu", 0x80C0, SizeAt::None, 0, kData, 0, kReg9, Prefix::None},
+    {"divs", 0x81C0, SizeAt::None, 0, kData, 0, kReg9, Prefix::None},
+    {"abcd dn,dn", 0xC100, SizeAt::None, 0, 0, 0, kReg9 | kReg0, Prefix::None},
+    {"abcd -(an),-(an)", 0xC108, SizeAt::None, 0, 0, 0, kReg9 | kReg0, Prefix::None},
+    {"sbcd dn,dn", 0x8100, SizeAt::None, 0, 0, 0, kReg9 | kReg0, Prefix::None},
+    {"sbcd -(an),-(an)", 0x8108, SizeAt::None, 0, 0, 0, kReg9 | kReg0, Prefix::None},
+    {"nbcd", 0x4800, SizeAt::None, B, kDataAlterable, 0, 0, Prefix::None},
+    // System instructions.
+    {"tas", 0x4AC0, SizeAt::None, B, kDataAlterable, 0, 0, Prefix::None},
+    {"chk", 0x4180, SizeAt::None, 0, kData, 0, kReg9, Prefix::None},
+    {"trapv", 0x4E76, SizeAt::None, 0, 0, 0, 0, Prefix::None},
+    {"reset", 0x4E70, SizeAt::None, 0, 0, 0, 0, Prefix::None},
+    {"rtr", 0x4E77, SizeAt::None, 0, 0, 0, 0, Prefix::None},
+    {"stop", 0x4E72, SizeAt::None, 0, 0, 0, 0, Prefix::Word},
+    {"illegal", 0x4AFC, SizeAt::None, 0, 0, 0, 0, Prefix::None},
+    {"line 1010", 0xA000, SizeAt::None, 0, 0, 0, kReg9 | kReg0, Prefix::None},
+    {"line 1111", 0xF000, SizeAt::None, 0, 0, 0, kReg9 | kReg0, Prefix::None},
 };
 
 class Writer {
@@ -188,10 +243,12 @@ struct Generator {
         }
     }
 
-    void add(const Form& form, int size, int ea, int destination, bool in_work_ram, int reg, int condition) {
+    void add(const Form& form, int size, int ea, int destination, bool in_work_ram, int reg, int condition,
+             int reg9 = 0) {
         std::vector<uint16_t> words;
         uint16_t opcode = uint16_t(form.opcode | size_bits(form.size_at, size));
         if (form.fields & kReg9) opcode |= uint16_t(draw(8) << 9);
+        if (form.fields & kAllReg9) opcode |= uint16_t(reg9 << 9);
         if (form.fields & kReg0) opcode |= uint16_t(draw(8));
         if (form.fields & kLowByte) opcode |= uint16_t(immediate(0));
         if (form.fields & (kAllConditions | kOneCondition)) opcode |= uint16_t(condition << 8);
@@ -223,7 +280,9 @@ struct Generator {
         int conditions = (form.fields & kAllConditions) ? 16 : 1;
         for (int condition = 0; condition < conditions; ++condition) {
             int drawn = (form.fields & kAllConditions) ? condition : int(draw(16));
-            if (!eas) add(form, size, -1, -1, false, 0, drawn);
+            if (!eas)
+                for (int reg9 = 0; reg9 < ((form.fields & kAllReg9) ? 8 : 1); ++reg9)
+                    add(form, size, -1, -1, false, 0, drawn, reg9);
             for (int ea = 0; ea < kEaCount; ++ea) {
                 if (!(eas >> ea & 1)) continue;
                 for (int to = destinations ? 0 : -1; to < kEaCount; ++to) {

@@ -19,8 +19,21 @@ namespace {
 
 constexpr int kStates = 200;
 
-// Instructions that translated code always hands to the interpreter.
-const std::set<ornast::Op> kInterpreterOnly = {};
+// Instructions that translated code always hands to the interpreter; 0x4AFC, the illegal
+// opcode, decodes as TAS of an immediate.
+bool InterpreterOnly(const ornast::Instruction& in) {
+    static const std::set<ornast::Op> kOps = {ornast::Op::Divu,  ornast::Op::Divs,  ornast::Op::Stop,
+                                              ornast::Op::Chk,   ornast::Op::Trapv, ornast::Op::LineA,
+                                              ornast::Op::LineF, ornast::Op::NotRun};
+    return kOps.count(in.op) || in.opcode == 0x4AFC;
+}
+
+// The data register whose low bits an instruction takes as a count or bit number, or -1.
+int CountRegister(const ornast::Instruction& in) {
+    ornast::Group group = ornast::group_of(in.op);
+    bool counted = group == ornast::Group::Shift || group == ornast::Group::Bit;
+    return counted && in.source.is_data_register() ? in.source.reg : -1;
+}
 
 std::vector<uint8_t> ReadProgram() {
     std::ifstream in(VTRL_DIFFERENTIAL_BIN, std::ios::binary);
@@ -60,10 +73,13 @@ TEST(Differential, TranslatedInstructionsDoWhatTheInterpreterDoes) {
         ASSERT_NE(routine, nullptr) << text;
         ++cases[ornast::group_of(in.op)];
         const std::vector<uint32_t> fixed = AbsoluteAddresses(in);
+        const int count_register = CountRegister(in);
         for (int state = 0; state < kStates; ++state) {
             korvex::M68K drawn = differential.DrawState(uint64_t(address) << 16 | uint64_t(state), fixed);
+            // Every count and bit number 0-63 once, the bits above them drawn.
+            if (count_register >= 0 && state < 64) drawn.d[count_register] = (drawn.d[count_register] & ~63u) | uint32_t(state);
             differential::Outcome outcome = differential.Run(address, routine, drawn, differential.MemorySeed());
-            if (outcome.handed_off && !kInterpreterOnly.count(in.op)) {
+            if (outcome.handed_off && !InterpreterOnly(in)) {
                 ADD_FAILURE() << text << " is handed to the interpreter";
                 break;
             }
@@ -78,4 +94,7 @@ TEST(Differential, TranslatedInstructionsDoWhatTheInterpreterDoes) {
     EXPECT_GT(cases[ornast::Group::Logic], 0);
     EXPECT_GT(cases[ornast::Group::Status], 0);
     EXPECT_GT(cases[ornast::Group::Condition], 0);
+    for (ornast::Group group : {ornast::Group::Shift, ornast::Group::Bit, ornast::Group::Multiply, ornast::Group::Divide,
+                                ornast::Group::Decimal, ornast::Group::System, ornast::Group::NotRun})
+        EXPECT_GT(cases[group], 0);
 }
