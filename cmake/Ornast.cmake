@@ -1,5 +1,5 @@
 # vtrl_translate(NAME (ROM PATH | [BINARY FILE] [Z80_BINARY FILE]) [ENTRIES FILE] [HOOKS FILE]
-#                [Z80_ENTRIES FILE] [FILES N] [PER_FILE K] [Z80_FILES N] [DEPENDS ...])
+#                [Z80_ENTRIES FILE] [FILES N] [PER_FILE K] [Z80_FILES N] [ALL_FLAGS] [DEPENDS ...])
 #
 # Runs the translator ornast at build time on a ROM set checked against the game's set table
 # (ROM, both programs), or on a raw 68000 program (BINARY) and/or a raw Z80 sound program
@@ -8,10 +8,11 @@
 # in FILES files m68k_000.cpp ... of up to PER_FILE routines each (default 1 and 64), the sound
 # routines in Z80_FILES files z80_000.cpp ... of up to 16 each (default 1; ornast stops when
 # the files do not suffice) and the five table views in tables.cpp. A program that links NAME
-# runs that translated code: its tables take the place of the empty ones. ornast leaves
+# runs that translated code: its tables take the place of the empty ones. ALL_FLAGS keeps the
+# flags that no later instruction can read (for comparison; they are left out by default). ornast leaves
 # unchanged files alone, so only changed routines are compiled again.
 function(vtrl_translate name)
-  cmake_parse_arguments(ARG "" "BINARY;Z80_BINARY;ROM;ENTRIES;HOOKS;Z80_ENTRIES;FILES;PER_FILE;Z80_FILES" "DEPENDS"
+  cmake_parse_arguments(ARG "ALL_FLAGS" "BINARY;Z80_BINARY;ROM;ENTRIES;HOOKS;Z80_ENTRIES;FILES;PER_FILE;Z80_FILES" "DEPENDS"
                         ${ARGN})
   foreach(count FILES:1 PER_FILE:64 Z80_FILES:1)
     string(REPLACE ":" ";" count ${count})
@@ -40,6 +41,10 @@ function(vtrl_translate name)
       list(APPEND inputs ${ARG_${kind}})
     endif()
   endforeach()
+
+  if(ARG_ALL_FLAGS)
+    list(APPEND args --all-flags)
+  endif()
 
   set(sources ${dir}/tables.cpp)
   foreach(stem_count m68k:${ARG_FILES} z80:${ARG_Z80_FILES})

@@ -36,6 +36,7 @@ struct M68KInputs {
     ProgramImage image;
     std::vector<uint32_t> entries;  // the entries file
     std::vector<uint32_t> hooks;    // registry addresses the run loop must get control at
+    bool all_flags = false;         // keep the flags no one can read
 };
 
 // The program cut into routines and blocks.
@@ -47,6 +48,7 @@ struct M68KProgram {
     std::vector<M68KBlock> blocks;                 // sorted by start
     std::set<uint32_t> hooks;
     std::vector<uint32_t> ignored_entries;          // odd, outside the program or not decodable
+    std::map<uint32_t, uint8_t> live_flags;         // flags readable after an instruction; all when missing
 
     const Instruction& instruction(uint32_t address) const { return instructions.at(address); }
     // The routine that holds the instruction at the address, or -1.
@@ -55,6 +57,10 @@ struct M68KProgram {
         return found == holder.end() ? -1 : long(found->second);
     }
     bool is_block_start(size_t routine, uint32_t address) const;
+    uint8_t live_flags_after(uint32_t address) const {
+        auto found = live_flags.find(address);
+        return found == live_flags.end() ? kAllFlags : found->second;
+    }
 };
 
 // Forms the routines group by group and cuts their blocks.

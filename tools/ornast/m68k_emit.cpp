@@ -56,7 +56,9 @@ std::string m68k_routine_name(uint32_t entry) {
     return text;
 }
 
-void InstructionContext::line(const std::string& text) { code += text + "\n"; }
+void InstructionContext::line(const std::string& text) {
+    if (!text.empty()) code += text + "\n";
+}
 
 std::string InstructionContext::transfer(uint32_t address) {
     if (holds(address)) {
@@ -127,6 +129,7 @@ private:
         for (uint32_t address = start;;) {
             const Instruction& in = program_.instruction(address);
             InstructionContext ctx(program_, index_, in, calls_, labels_);
+            ctx.set_live(program_.live_flags_after(in.address));
             GroupEmitter emitter = m68k_group_emitter(group_of(in.op));
             if (!emitter || !emitter(ctx)) {
                 ctx.code.clear();
@@ -161,6 +164,14 @@ private:
 };
 
 }  // namespace
+
+bool m68k_written_out(const M68KProgram& program, size_t routine, const Instruction& in) {
+    std::set<std::string> calls;
+    std::set<uint32_t> labels;
+    InstructionContext ctx(program, routine, in, calls, labels);
+    GroupEmitter emitter = m68k_group_emitter(group_of(in.op));
+    return emitter && emitter(ctx);
+}
 
 EmittedRoutine emit_m68k_routine(const M68KProgram& program, size_t index) {
     return RoutineEmitter(program, index).emit();

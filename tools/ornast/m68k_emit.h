@@ -19,6 +19,8 @@ struct EmittedRoutine {
 
 std::string m68k_routine_name(uint32_t entry);
 EmittedRoutine emit_m68k_routine(const M68KProgram& program, size_t routine);
+// Whether the instruction has a generator that writes it out (else it goes to the interpreter).
+bool m68k_written_out(const M68KProgram& program, size_t routine, const Instruction& in);
 
 // What the code generator of one instruction works with. It appends lines to `code` and says
 // whether control can reach the next instruction (`falls_through`); a generator that cannot

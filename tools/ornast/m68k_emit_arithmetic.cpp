@@ -14,18 +14,27 @@ using timing::Ea;
 
 namespace {
 
-// Calls that leave the flags of a (destination) op b (source) and give the result.
+// The sum or difference alone, for when no later instruction reads its flags.
+std::string plain(const std::string& a, const char* op, const std::string& b, int size) {
+    return "(" + a + op + b + ") & " + size_mask(size);
+}
+
+// Calls that leave the flags of a (destination) op b (source) and give the result; the plain
+// result where the flags are dead.
 std::string add_flags(InstructionContext& ctx, const std::string& a, const std::string& b, int size) {
+    if (!ctx.needs(kAllFlags)) return plain(a, " + ", b, size);
     return ctx.flag_routine("flags_add" + size_suffix(size)) + "(c, " + a + ", " + b + ")";
 }
 
 std::string subtract_flags(InstructionContext& ctx, const std::string& a, const std::string& b, int size, bool set_x) {
+    if (!ctx.needs(set_x ? kAllFlags : kFlagsCvzn)) return plain(a, " - ", b, size);
     const std::string x = set_x ? "true" : "false";
     if (size == 2) return ctx.flag_routine("flags_sub_sized") + "(c, " + a + ", " + b + ", 2, " + x + ")";
     return ctx.flag_routine("flags_sub" + size_suffix(size)) + "(c, " + a + ", " + b + ", " + x + ")";
 }
 
 std::string compare_flags(InstructionContext& ctx, const std::string& a, const std::string& b, int size) {
+    if (!ctx.needs(kFlagsCvzn)) return "(void)" + a + ", (void)" + b + ";";  // only the reads remain
     if (size == 2) return ctx.flag_routine("flags_cmp32") + "(c, " + a + ", " + b + ");";
     return subtract_flags(ctx, a, b, size, false) + ";";
 }
@@ -182,7 +191,10 @@ bool emit_test(InstructionContext& ctx) {
     OperandCode operand(ctx, in.destination, in.size, "d");
     operand.form_address();
     std::string value = operand.read();
-    ctx.line("logic_flags" + size_suffix(in.size) + "(c, " + value + ");");
+    if (ctx.needs(kFlagsCvzn))
+        ctx.line("logic_flags" + size_suffix(in.size) + "(c, " + value + ");");
+    else
+        ctx.line("(void)" + value + ";");
     ctx.line(charge(timing::Test(in.size, operand.form())));
     return true;
 }

@@ -22,14 +22,17 @@ const char* operator_of(Op op) {
     }
 }
 
-std::string logic_flags(int size) { return "logic_flags" + size_suffix(size) + "(c, r);"; }
+// Nothing where no later instruction reads the flags.
+std::string logic_flags(const InstructionContext& ctx, int size) {
+    return ctx.needs(kFlagsCvzn) ? "logic_flags" + size_suffix(size) + "(c, r);" : "";
+}
 
 // AND and OR either way round between a data register and an operand; EOR from a data
 // register, to memory or to another data register.
 bool emit_with_register(InstructionContext& ctx) {
     const Instruction& in = ctx.in();
     const int size = in.size;
-    const std::string flags = logic_flags(size);
+    const std::string flags = logic_flags(ctx, size);
     if (in.op != Op::Eor && in.destination.is_data_register()) {
         const std::string reg = data_register(in.destination.reg);
         return emit_into_data_register(
@@ -50,7 +53,7 @@ bool emit_with_immediate(InstructionContext& ctx) {
     const std::string constant = hex_literal(in.source.value) + "u";
     return emit_read_modify_write(
         ctx, in.destination, size, kDataAlterable,
-        [&](const std::string& value) { return value + operator_of(in.op) + constant; }, logic_flags(size),
+        [&](const std::string& value) { return value + operator_of(in.op) + constant; }, logic_flags(ctx, size),
         [size](korvex::timing::Ea form) { return timing::Immediate(size, form); });
 }
 
@@ -58,7 +61,7 @@ bool emit_not(InstructionContext& ctx) {
     const int size = ctx.in().size;
     return emit_read_modify_write(
         ctx, ctx.in().destination, size, kDataAlterable, [](const std::string& value) { return "~" + value; },
-        logic_flags(size), [size](korvex::timing::Ea form) { return timing::Unary(size, form); });
+        logic_flags(ctx, size), [size](korvex::timing::Ea form) { return timing::Unary(size, form); });
 }
 
 }  // namespace

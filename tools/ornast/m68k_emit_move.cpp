@@ -33,7 +33,7 @@ bool emit_plain_move(InstructionContext& ctx) {
     std::string value = source.read();
     destination.form_address();
     destination.write(value);
-    ctx.line("logic_flags" + size_suffix(size) + "(c, " + value + ");");
+    if (ctx.needs(kFlagsCvzn)) ctx.line("logic_flags" + size_suffix(size) + "(c, " + value + ");");
     ctx.line(charge(timing::Move(size, source.form(), destination.form())));
     return true;
 }
@@ -52,7 +52,7 @@ bool emit_move_address(InstructionContext& ctx) {
 bool emit_move_quick(InstructionContext& ctx) {
     const Instruction& in = ctx.in();
     ctx.line(data_register(in.destination.reg) + " = " + hex_literal(in.source.value) + "u;");
-    ctx.line(constant_logic_flags(in.source.value, 2));
+    if (ctx.needs(kFlagsCvzn)) ctx.line(constant_logic_flags(in.source.value, 2));
     ctx.line(charge(timing::kMoveQuick));
     return true;
 }
@@ -146,7 +146,7 @@ bool emit_exchange(InstructionContext& ctx) {
 bool emit_swap(InstructionContext& ctx) {
     const std::string reg = data_register(ctx.in().destination.reg);
     ctx.line(reg + " = " + reg + " >> 16 | " + reg + " << 16;");
-    ctx.line("logic_flags32(c, " + reg + ");");
+    if (ctx.needs(kFlagsCvzn)) ctx.line("logic_flags32(c, " + reg + ");");
     ctx.line(charge(timing::kSimple));
     return true;
 }
@@ -155,10 +155,10 @@ bool emit_extend(InstructionContext& ctx) {
     const std::string reg = data_register(ctx.in().destination.reg);
     if (ctx.in().size == 1) {
         ctx.line(reg + " = (" + reg + " & 0xFFFF0000u) | (" + sign_extended(reg, 0) + " & 0xFFFFu);");
-        ctx.line("logic_flags16(c, " + reg + ");");
+        if (ctx.needs(kFlagsCvzn)) ctx.line("logic_flags16(c, " + reg + ");");
     } else {
         ctx.line(reg + " = " + sign_extended(reg, 1) + ";");
-        ctx.line("logic_flags32(c, " + reg + ");");
+        if (ctx.needs(kFlagsCvzn)) ctx.line("logic_flags32(c, " + reg + ");");
     }
     ctx.line(charge(timing::kSimple));
     return true;
@@ -171,7 +171,7 @@ bool emit_clear(InstructionContext& ctx) {
     OperandCode destination(ctx, in.destination, in.size, "d");
     destination.form_address();
     destination.write("0u");
-    ctx.line("store_cvzn(c, 0x10000u);");
+    if (ctx.needs(kFlagsCvzn)) ctx.line("store_cvzn(c, 0x10000u);");
     ctx.line(charge(timing::Unary(in.size, destination.form())));
     return true;
 }

@@ -74,6 +74,14 @@ bool scope_locals(InstructionContext& ctx) {
     return true;
 }
 
+namespace {
+
+std::string parenthesised(const std::string& expression) {
+    return expression.find(' ') == std::string::npos ? expression : "(" + expression + ")";
+}
+
+}  // namespace
+
 void OperandCode::form_address() {
     const std::string reg = address_register(o_.reg);
     // A byte step through a7 keeps the stack word-aligned.
@@ -130,7 +138,8 @@ void OperandCode::write(const std::string& value) {
             if (size_ == 2)
                 ctx_.line(reg + " = " + value + ";");
             else
-                ctx_.line(reg + " = (" + reg + " & " + kKeep[size_] + ") | (" + value + " & " + size_mask(size_) + ");");
+                ctx_.line(reg + " = (" + reg + " & " + kKeep[size_] + ") | (" + parenthesised(value) + " & " +
+                          size_mask(size_) + ");");
             return;
         }
         case Ea::AddressRegister: ctx_.line(address_register(o_.reg) + " = " + value + ";"); return;

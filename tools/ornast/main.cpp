@@ -51,6 +51,7 @@ bool translate(const ornast::Options& options, std::string& error) {
     if (!load_programs(options, inputs.image, sound.image, error)) return false;
     if (!options.entries.empty() && !korvex::ReadAddressFile(options.entries, inputs.entries, error)) return false;
     if (!options.hooks.empty() && !korvex::ReadAddressFile(options.hooks, inputs.hooks, error)) return false;
+    inputs.all_flags = options.all_flags;
 
     ornast::M68KTranslation m68k = ornast::translate_m68k(inputs);
     ornast::ChunkReport report;

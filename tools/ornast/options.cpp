@@ -8,10 +8,12 @@ namespace ornast {
 const char kUsage[] =
     "usage: ornast (--rom PATH | [--binary FILE] [--z80-binary FILE]) --out DIR [--entries FILE]\n"
     "              [--hooks FILE] [--z80-entries FILE] [--files N] [--per-file N] [--z80-files N]\n"
+    "              [--all-flags]\n"
     "Translates the 68000 program into C++ routines in DIR/m68k_NNN.cpp (N files of up to\n"
     "--per-file routines each), the Z80 sound program into DIR/z80_NNN.cpp (--z80-files files\n"
     "of up to 16 routines each) and their block tables into DIR/tables.cpp. A ROM set gives both\n"
-    "programs; a raw binary gives one.\n";
+    "programs; a raw binary gives one. Flags that no later instruction of a block can read are left\n"
+    "out of the 68000 code, except with --all-flags.\n";
 
 namespace {
 
@@ -32,6 +34,10 @@ bool parse_options(int argc, const char* const* argv, Options& options, std::str
         std::string value = i + 1 < argc ? argv[i + 1] : "";
         std::string* text = nullptr;
         uint32_t* count = nullptr;
+        if (word == "--all-flags") {
+            options.all_flags = true;
+            continue;
+        }
         if (word == "--rom") text = &options.rom;
         else if (word == "--binary") text = &options.binary;
         else if (word == "--entries") text = &options.entries;

@@ -15,6 +15,7 @@ struct Options {
     uint32_t files = 1;   // 68000 routine files the build expects
     uint32_t per_file = 64;
     uint32_t z80_files = 1;  // sound routine files the build expects
+    bool all_flags = false;  // compute every flag of every instruction, dead or not
 };
 
 extern const char kUsage[];

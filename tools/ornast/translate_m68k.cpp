@@ -3,11 +3,17 @@
 #include <algorithm>
 
 #include "tools/ornast/m68k_emit.h"
+#include "tools/ornast/m68k_flag_liveness.h"
 
 namespace ornast {
 
 M68KTranslation translate_m68k(const M68KInputs& inputs) {
     M68KProgram program = analyse_m68k(inputs);
+    if (!inputs.all_flags) {
+        program.live_flags = live_flags(program, [&program](size_t routine, const Instruction& in) {
+            return m68k_written_out(program, routine, in);
+        });
+    }
     M68KTranslation out;
     out.ignored_entries = program.ignored_entries;
 
