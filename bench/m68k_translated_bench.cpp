@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
 
 #include "board/machine.h"
 #include "translated/run_m68k.h"
@@ -51,9 +52,22 @@ double CyclesPerSecond(const korvex::RomSet& rom, uint32_t mode) {
     return double(kCyclesAlone) / std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The native rate of the copy built with every flag, or 0 when it cannot be run.
+double AllFlagsCyclesPerSecond() {
+#ifdef VTRL_ALL_FLAGS_BENCH
+    FILE* child = popen("'" VTRL_ALL_FLAGS_BENCH "' --native-alone", "r");
+    if (!child) return 0;
+    double rate = 0;
+    if (std::fscanf(child, "%lf", &rate) != 1) rate = 0;
+    return pclose(child) == 0 ? rate : 0;
+#else
+    return 0;
+#endif
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     korvex::RomSet rom;
     std::ifstream in(VTRL_COMPUTE_BIN, std::ios::binary);
     rom.program.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -62,6 +76,10 @@ int main() {
         return 1;
     }
     rom.program_image = rom.program;
+    if (argc == 2 && std::string(argv[1]) == "--native-alone") {
+        std::printf("%.0f\n", CyclesPerSecond(rom, korvex::kRunNative));
+        return 0;
+    }
 
     const double interp_frames = FramesPerSecond(rom, korvex::kRunInterp);
     const double native_frames = FramesPerSecond(rom, korvex::kRunNative);
@@ -72,5 +90,8 @@ int main() {
     const double native_cycles = CyclesPerSecond(rom, korvex::kRunNative);
     std::printf("68000 alone: interp %.0f MHz, native %.0f MHz: native %.2f times interp\n", interp_cycles / 1e6,
                 native_cycles / 1e6, native_cycles / interp_cycles);
+    if (const double all_flags = AllFlagsCyclesPerSecond(); all_flags > 0)
+        std::printf("68000 alone, native with every flag computed: %.0f MHz: leaving dead flags out makes it %.2f times faster\n",
+                    all_flags / 1e6, native_cycles / all_flags);
     return 0;
 }
