@@ -56,6 +56,7 @@ struct M68K {
     uint8_t record_entries = 0;
     std::vector<uint32_t> recorded;
     uint64_t instruction_count = 0;
+    uint64_t handed_off_count = 0;  // instructions translated code gave to RunInstructionAt
     uint32_t watch_low = 1, watch_high = 0;  // inclusive; empty while low > high
     uint32_t instruction_address = 0;
     uint8_t pending_level = 0;

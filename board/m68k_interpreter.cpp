@@ -52,6 +52,7 @@ uint32_t M68K::Step() {
 uint32_t M68K::RunInstructionAt(uint32_t address) {
     pc = address;
     instruction_cycles = 0;
+    handed_off_count += 1;
     Execute(NextWord());
     cycles += instruction_cycles;
     return instruction_cycles;

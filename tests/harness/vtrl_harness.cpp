@@ -179,6 +179,11 @@ int main(int argc, char** argv) {
     }
     PrintSpeed(options.frames, std::chrono::duration<double>(board_time).count(),
                std::chrono::duration<double>(Clock::now() - run_start).count());
+    if (options.mode == korvex::kRunNative)
+        std::fprintf(stderr, "vtrl_harness: 68000 instructions in the interpreter: %llu handed over by translated code, "
+                             "%llu where no translated block starts\n",
+                     static_cast<unsigned long long>(machine->m68k.handed_off_count),
+                     static_cast<unsigned long long>(machine->m68k.instruction_count));
     if (!options.entries_path.empty()) WriteEntries(*machine, options.entries_path);
     if (!options.png_path.empty() &&
         !korvex::WritePng(options.png_path, machine->picture.data(), machine->line_pitch, korvex::Machine::kPictureHeight,
