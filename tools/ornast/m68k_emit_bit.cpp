@@ -55,7 +55,10 @@ bool emit_bit(InstructionContext& ctx) {
     OperandCode operand(ctx, in.destination, on_register ? 2 : 0, "d");
     operand.form_address();
     std::string value = operand.read();
-    ctx.line("c.z = uint8_t((" + value + " & " + bit + ") == 0);");
+    if (ctx.needs(kFlagZ))
+        ctx.line("c.z = uint8_t((" + value + " & " + bit + ") == 0);");
+    else if (op == BitOp::Test)
+        ctx.line("(void)" + value + ", (void)" + bit + ";");  // only the read remains
     if (op != BitOp::Test) operand.write(changed(op, value, bit));
     ctx.line(charge(timing::Bit(op, immediate_number, operand.form())));
     return scope_locals(ctx);
