@@ -9,9 +9,17 @@
 
 namespace {
 
-// Flat 16 MiB memory, as a board's RAM and program would answer.
+// Flat 16 MiB memory, as a board's RAM and program would answer: straight from its pages.
 class BenchBus : public M68KBus {
 public:
+    BenchBus() {
+        for (uint32_t page = 0; page < 256; ++page) {
+            read_pages[page] = fetch_pages[page] = memory.data() + (page << kPageShift);
+            write_pages[page] = memory.data() + (page << kPageShift);
+        }
+    }
+    BenchBus(BenchBus const&) = delete;
+    BenchBus& operator=(BenchBus const&) = delete;
     uint8_t Read8(uint32_t address) override { return memory[address]; }
     uint16_t Read16(uint32_t address) override { return uint16_t(memory[address] << 8 | memory[address + 1]); }
     void Write8(uint32_t address, uint8_t value) override { memory[address] = value; }

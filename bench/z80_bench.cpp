@@ -9,7 +9,13 @@
 
 namespace {
 
+// Reads come straight from memory pages and writes go through Write, as on the board.
 struct RamBus : Z80Bus {
+    RamBus() {
+        for (int page = 0; page < 16; ++page) read_pages[page] = memory + (page << kPageShift);
+    }
+    RamBus(RamBus const&) = delete;
+    RamBus& operator=(RamBus const&) = delete;
     uint8_t memory[0x10000] = {};
     uint8_t Read(uint16_t address) override { return memory[address]; }
     void Write(uint16_t address, uint8_t value) override { memory[address] = value; }

@@ -74,31 +74,68 @@ struct M68K {
     void SetStatusRegister(uint16_t value);
     void SetConditionCodes(uint16_t value);
 
+    // Bus operations by 24-bit address (bit 0 already dropped for words), straight from the
+    // bus's pages where it has them.
+    [[gnu::always_inline]] uint8_t BusRead8(uint32_t address) {
+        if (const uint8_t* page = bus->read_pages[address >> M68KBus::kPageShift])
+            return page[address & M68KBus::kPageMask];
+        return bus->Read8(address);
+    }
+    [[gnu::always_inline]] uint16_t BusRead16(uint32_t address) {
+        if (const uint8_t* page = bus->read_pages[address >> M68KBus::kPageShift]) {
+            const uint8_t* bytes = page + (address & M68KBus::kPageMask);
+            return uint16_t(bytes[0] << 8 | bytes[1]);
+        }
+        return bus->Read16(address);
+    }
+    [[gnu::always_inline]] uint16_t BusFetch16(uint32_t address) {
+        if (const uint8_t* page = bus->fetch_pages[address >> M68KBus::kPageShift]) {
+            const uint8_t* bytes = page + (address & M68KBus::kPageMask);
+            return uint16_t(bytes[0] << 8 | bytes[1]);
+        }
+        return bus->Fetch16(address);
+    }
+    [[gnu::always_inline]] void BusWrite8(uint32_t address, uint8_t value) {
+        if (uint8_t* page = bus->write_pages[address >> M68KBus::kPageShift])
+            page[address & M68KBus::kPageMask] = value;
+        else
+            bus->Write8(address, value);
+    }
+    [[gnu::always_inline]] void BusWrite16(uint32_t address, uint16_t value) {
+        if (uint8_t* page = bus->write_pages[address >> M68KBus::kPageShift]) {
+            uint8_t* bytes = page + (address & M68KBus::kPageMask);
+            bytes[0] = uint8_t(value >> 8);
+            bytes[1] = uint8_t(value);
+        } else {
+            bus->Write16(address, value);
+        }
+    }
+
     // Sized bus access (size 0 byte, 1 word, 2 long); 24-bit addresses, bit 0 dropped for words.
-    uint32_t Read(uint32_t address, int size) {
+    [[gnu::always_inline]] uint32_t Read(uint32_t address, int size) {
         switch (size) {
-            case 0: return bus->Read8(address & 0xFFFFFF);
-            case 1: return bus->Read16(address & 0xFFFFFE);
+            case 0: return BusRead8(address & 0xFFFFFF);
+            case 1: return BusRead16(address & 0xFFFFFE);
             default: {
-                uint32_t high = bus->Read16(address & 0xFFFFFE);
-                return high << 16 | bus->Read16((address + 2) & 0xFFFFFE);
+                uint32_t high = BusRead16(address & 0xFFFFFE);
+                return high << 16 | BusRead16((address + 2) & 0xFFFFFE);
             }
         }
     }
-    void Write(uint32_t address, int size, uint32_t value) {
+    [[gnu::always_inline]] void Write(uint32_t address, int size, uint32_t value) {
         if (watch_low <= watch_high) WatchWrite(address, size, value);
         switch (size) {
-            case 0: bus->Write8(address & 0xFFFFFF, uint8_t(value)); break;
-            case 1: bus->Write16(address & 0xFFFFFE, uint16_t(value)); break;
+            case 0: BusWrite8(address & 0xFFFFFF, uint8_t(value)); break;
+            case 1: BusWrite16(address & 0xFFFFFE, uint16_t(value)); break;
             default:
-                bus->Write16(address & 0xFFFFFE, uint16_t(value >> 16));
-                bus->Write16((address + 2) & 0xFFFFFE, uint16_t(value));
+                BusWrite16(address & 0xFFFFFE, uint16_t(value >> 16));
+                BusWrite16((address + 2) & 0xFFFFFE, uint16_t(value));
                 break;
         }
     }
     uint32_t Fetch(uint32_t address, int size);
-    uint16_t NextWord() {
-        uint16_t word = bus->Fetch16(pc & 0xFFFFFE);
+    [[gnu::always_inline]] uint16_t NextWord() {
+        uint16_t word = BusFetch16(pc & 0xFFFFFE);
         pc += 2;
         return word;
     }
@@ -117,7 +154,7 @@ struct M68K {
         Write(a[7], 2, value);
     }
     uint16_t Pop16() {
-        uint16_t word = bus->Read16(a[7] & 0xFFFFFE);
+        uint16_t word = BusRead16(a[7] & 0xFFFFFE);
         a[7] += 2;
         return word;
     }

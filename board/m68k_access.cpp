@@ -29,13 +29,13 @@ void M68K::WatchWrite(uint32_t address, int size, uint32_t value) const {
 uint32_t M68K::Fetch(uint32_t address, int size) {
     switch (size) {
         case 0: {
-            uint16_t word = bus->Fetch16(address & kWordMask);
+            uint16_t word = BusFetch16(address & kWordMask);
             return (address & 1) ? (word & 0xFF) : (word >> 8);
         }
-        case 1: return bus->Fetch16(address & kWordMask);
+        case 1: return BusFetch16(address & kWordMask);
         default: {
-            uint32_t high = bus->Fetch16(address & kWordMask);
-            return high << 16 | bus->Fetch16((address + 2) & kWordMask);
+            uint32_t high = BusFetch16(address & kWordMask);
+            return high << 16 | BusFetch16((address + 2) & kWordMask);
         }
     }
 }

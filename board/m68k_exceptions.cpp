@@ -27,8 +27,8 @@ void M68K::Exception(int vector, uint32_t return_address, int new_mask) {
     Push32(return_address);
     Push16(status);
     uint32_t address = uint32_t(vector) * 4;
-    uint32_t high = bus->Read16(address & 0xFFFFFE);
-    pc = high << 16 | bus->Read16((address + 2) & 0xFFFFFE);
+    uint32_t high = BusRead16(address & 0xFFFFFE);
+    pc = high << 16 | BusRead16((address + 2) & 0xFFFFFE);
     jumped = 1;
 }
 

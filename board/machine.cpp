@@ -33,6 +33,8 @@ Machine::Machine(RomSet const& rom_set)
                  output_regs);
     video.layer_mask = LayerMaskFromEnvironment(15);
 
+    MapDirectPages();
+
     m68k.work_ram = work_ram.data();
     m68k.graphics_ram = graphics_ram.data();
     m68k.graphics_ram_length = uint32_t(graphics_ram.size());
@@ -50,6 +52,43 @@ Machine::Machine(RomSet const& rom_set)
 }
 
 Machine::~Machine() = default;
+
+// The memories that the CPUs reach straight, without the map's operations: those whose reads
+// and writes have no other effect. Everything else (registers, the Z80's bank window, its
+// writes, program bytes past the set's files) goes through the map.
+void Machine::MapDirectPages() {
+    constexpr size_t kPage = size_t(1) << M68KBus::kPageShift;
+    auto const& program = rom->program;
+    auto const& image = rom->program_image;
+    for (size_t page = 0; page < kProgramEnd / kPage; ++page) {
+        size_t start = page * kPage;
+        if (start + kPage <= program.size()) M68KBus::read_pages[page] = program.data() + start;
+    }
+    for (size_t page = 0; page < kGraphicsRamSize / kPage; ++page) {
+        M68KBus::read_pages[kGraphicsRamStart / kPage + page] = graphics_ram.data() + page * kPage;
+        M68KBus::write_pages[kGraphicsRamStart / kPage + page] = graphics_ram.data() + page * kPage;
+    }
+    M68KBus::read_pages[kWorkRamStart / kPage] = work_ram.data();
+    M68KBus::write_pages[kWorkRamStart / kPage] = work_ram.data();
+    // Program space: the image where it covers the whole page, the data map past its end.
+    for (size_t page = 0; page < 256; ++page) {
+        size_t start = page * kPage;
+        if (start + kPage <= image.size())
+            fetch_pages[page] = image.data() + start;
+        else if (start >= image.size())
+            fetch_pages[page] = M68KBus::read_pages[page];
+    }
+
+    static_assert(kSharedRamSize == 1u << Z80Bus::kPageShift && kZ80RamSize == 1u << Z80Bus::kPageShift);
+    constexpr size_t kZ80Page = size_t(1) << Z80Bus::kPageShift;
+    for (size_t page = 0; page < 0x8000 / kZ80Page; ++page) {
+        size_t start = page * kZ80Page;
+        if (start + kZ80Page <= rom->sound_program.size())
+            Z80Bus::read_pages[page] = rom->sound_program.data() + start;
+    }
+    Z80Bus::read_pages[0xC000 / kZ80Page] = shared_ram;
+    Z80Bus::read_pages[0xF000 / kZ80Page] = z80_ram;
+}
 
 void Machine::Reset() {
     std::fill(work_ram.begin(), work_ram.end(), 0);

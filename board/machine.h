@@ -39,6 +39,10 @@ public:
     static constexpr size_t kZ80RamSize = 0x1000;
     static constexpr int kPictureWidth = 512;
     static constexpr int kPictureHeight = 224;
+    // 68000 map: work RAM above kWorkRamStart, program below kProgramEnd, graphics RAM.
+    static constexpr uint32_t kWorkRamStart = 0xFF0000;
+    static constexpr uint32_t kProgramEnd = 0x400000;
+    static constexpr uint32_t kGraphicsRamStart = 0x900000;
 
     explicit Machine(RomSet const& rom);
     ~Machine() override;
@@ -133,6 +137,7 @@ public:
     std::unique_ptr<std::map<uint16_t, SoundGap>> sound_gaps;
 
 private:
+    void MapDirectPages();
     void SendQueuedWrite();
     void WriteQSoundPort(int port, uint8_t value);
     void WriteZ80Ram(uint16_t address, uint8_t value);

@@ -6,10 +6,10 @@ namespace korvex {
 // comparisons; every other address goes to the I/O registers.
 namespace {
 
-constexpr uint32_t kWorkRamStart = 0xFF0000;
+constexpr uint32_t kWorkRamStart = Machine::kWorkRamStart;
 constexpr uint32_t kWorkRamMask = 0xFFFF;
-constexpr uint32_t kProgramEnd = 0x400000;
-constexpr uint32_t kGraphicsRamStart = 0x900000;
+constexpr uint32_t kProgramEnd = Machine::kProgramEnd;
+constexpr uint32_t kGraphicsRamStart = Machine::kGraphicsRamStart;
 
 inline uint16_t WordAt(const uint8_t* bytes) { return uint16_t((bytes[0] << 8) | bytes[1]); }
 

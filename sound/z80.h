@@ -39,30 +39,55 @@ struct Z80 {
     void Serialize(StateStream& stream);
 
     // Bus and stack; addresses wrap at 0xFFFF.
-    uint8_t Read8(uint16_t address) { return bus->Read(address); }
-    void Write8(uint16_t address, uint8_t value) { bus->Write(address, value); }
-    uint8_t Fetch8() {
-        uint16_t address = pc;
-        pc = uint16_t(pc + 1);
+    [[gnu::always_inline]] uint8_t Read8(uint16_t address) {
+        if (const uint8_t* page = bus->read_pages[address >> Z80Bus::kPageShift])
+            return page[address & Z80Bus::kPageMask];
         return bus->Read(address);
     }
-    uint16_t Fetch16() {
-        uint8_t low = Fetch8();
-        return uint16_t(low | (Fetch8() << 8));
+    [[gnu::always_inline]] void Write8(uint16_t address, uint8_t value) {
+        if (uint8_t* page = bus->write_pages[address >> Z80Bus::kPageShift])
+            page[address & Z80Bus::kPageMask] = value;
+        else
+            bus->Write(address, value);
     }
-    uint16_t Read16(uint16_t address) {
+    [[gnu::always_inline]] uint8_t Fetch8() {
+        uint16_t address = pc;
+        pc = uint16_t(pc + 1);
+        return Read8(address);
+    }
+    [[gnu::always_inline]] uint16_t Fetch16() {
+        uint16_t value = Read16(pc);
+        pc = uint16_t(pc + 2);
+        return value;
+    }
+    // Both bytes from one page where they share it; else byte by byte, low byte first.
+    [[gnu::always_inline]] uint16_t Read16(uint16_t address) {
+        if ((address & Z80Bus::kPageMask) != Z80Bus::kPageMask) {
+            if (const uint8_t* page = bus->read_pages[address >> Z80Bus::kPageShift]) {
+                const uint8_t* bytes = page + (address & Z80Bus::kPageMask);
+                return uint16_t(bytes[0] | bytes[1] << 8);
+            }
+        }
         uint8_t low = Read8(address);
         return uint16_t(Read8(uint16_t(address + 1)) << 8 | low);
     }
-    void Write16(uint16_t address, uint16_t value) {
+    [[gnu::always_inline]] void Write16(uint16_t address, uint16_t value) {
+        if ((address & Z80Bus::kPageMask) != Z80Bus::kPageMask) {
+            if (uint8_t* page = bus->write_pages[address >> Z80Bus::kPageShift]) {
+                uint8_t* bytes = page + (address & Z80Bus::kPageMask);
+                bytes[0] = uint8_t(value);
+                bytes[1] = uint8_t(value >> 8);
+                return;
+            }
+        }
         Write8(address, uint8_t(value));
         Write8(uint16_t(address + 1), uint8_t(value >> 8));
     }
-    void Push(uint16_t value) {
+    [[gnu::always_inline]] void Push(uint16_t value) {
         sp = uint16_t(sp - 2);
         Write16(sp, value);
     }
-    uint16_t Pop() {
+    [[gnu::always_inline]] uint16_t Pop() {
         uint16_t value = Read16(sp);
         sp = uint16_t(sp + 2);
         return value;
@@ -119,10 +144,10 @@ struct Z80 {
     void Exx();
 
     // Arithmetic, logic and flags.
-    void Alu8(int operation, uint8_t value);
-    uint8_t Inc8(uint8_t value);
-    uint8_t Dec8(uint8_t value);
-    uint8_t RotShift(int operation, uint8_t value);
+    [[gnu::always_inline]] void Alu8(int operation, uint8_t value);
+    [[gnu::always_inline]] uint8_t Inc8(uint8_t value);
+    [[gnu::always_inline]] uint8_t Dec8(uint8_t value);
+    [[gnu::always_inline]] uint8_t RotShift(int operation, uint8_t value);
     void Add16(int mode, uint16_t value);
     void Adc16(uint16_t value);
     void Sbc16(uint16_t value);
@@ -139,8 +164,14 @@ struct Z80 {
     bool Ldi(int step, bool repeat);
     bool Cpi(int step, bool repeat);
 
-    // Interpreter.
-    void Execute(uint8_t opcode, int mode);
+    // Interpreter. An unprefixed opcode goes straight to its own handler.
+    void Execute(uint8_t opcode, int mode) {
+        if (mode == 0 && (opcode | 0x20) != 0xFD) {
+            kHandlers[0][opcode](*this);
+            return;
+        }
+        ExecutePrefixed(opcode, mode);
+    }
     void ExecuteCB(int mode);
     void ExecuteED();
     uint32_t AcceptInterrupt() {
@@ -153,6 +184,20 @@ struct Z80 {
     void RecordEntry(uint16_t address);
 
 private:
+    // One handler per prefix mode and opcode: the opcode's base cycles, then its operation; the
+    // same for the CB and ED groups.
+    using Handler = void (*)(Z80&);
+    using CBHandler = void (*)(Z80&, uint16_t address);
+    static const Handler kHandlers[3][256];
+    static const CBHandler kCBHandlers[3][256];
+    static const Handler kEDHandlers[256];
+    template <int kMode, int kOpcode>
+    static void Run(Z80& z80);
+    template <int kMode, int kOpcode>
+    static void RunCB(Z80& z80, uint16_t address);
+    template <int kOpcode>
+    static void RunED(Z80& z80);
+
     // Register index 0-7 of the opcodes; index 6 is the spare byte, which no instruction writes.
     static constexpr uint8_t Z80::* kReg8[8] = {&Z80::b, &Z80::c, &Z80::d, &Z80::e,
                                                  &Z80::h, &Z80::l, &Z80::spare, &Z80::a};
@@ -161,18 +206,16 @@ private:
     // Execute after a prefix byte or for a prefixed caller.
     void ExecutePrefixed(uint8_t opcode, int mode);
     // The decoding switches, made once per prefix mode and opcode.
-    template <int kMode>
-    void ExecuteIn(uint8_t opcode);
     template <int kMode, int kOpcode>
     void ExecuteOp();
     template <int kMode, int kOpcode>
     void ExecuteX0();
     template <int kMode, int kOpcode>
     void ExecuteX3();
-    template <int kMode>
-    void ExecuteCBIn(uint8_t opcode, uint16_t address);
     template <int kMode, int kOpcode>
     void ExecuteCBOp(uint16_t address);
+    template <int kOpcode>
+    void ExecuteEDOp();
 };
 
 

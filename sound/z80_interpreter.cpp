@@ -14,13 +14,15 @@ constexpr int kMemoryOperand = 6;
 
 }  // namespace
 
-void Z80::Execute(uint8_t opcode, int mode) {
-    if (mode == 0 && opcode != 0xDD && opcode != 0xFD) {
-        instruction_cycles += kBaseCycles[opcode];
-        ExecuteIn<0>(opcode);
-        return;
-    }
-    ExecutePrefixed(opcode, mode);
+template <int kMode, int kOpcode>
+void Z80::Run(Z80& z80) {
+    z80.instruction_cycles += kBaseCycles[kOpcode];
+    z80.ExecuteOp<kMode, kOpcode>();
+}
+
+template <int kMode, int kOpcode>
+void Z80::RunCB(Z80& z80, uint16_t address) {
+    z80.ExecuteCBOp<kMode, kOpcode>(address);
 }
 
 void Z80::ExecutePrefixed(uint8_t opcode, int mode) {
@@ -31,44 +33,53 @@ void Z80::ExecutePrefixed(uint8_t opcode, int mode) {
         instruction_cycles += 4;
         opcode = Fetch8();
     }
-    instruction_cycles += kBaseCycles[opcode];
-    switch (mode) {
-    case 0: ExecuteIn<0>(opcode); return;
-    case 1: ExecuteIn<1>(opcode); return;
-    default: ExecuteIn<2>(opcode); return;
-    }
+    kHandlers[mode][opcode](*this);
 }
 
-// One case per opcode, so that the x, y and z switches below fold to the opcode's own code:
-// VTRL_Z80_CALL(n) names what case n runs.
-#define VTRL_Z80_OP(n) \
-    case (n): VTRL_Z80_CALL(n); return;
+// One handler or case per opcode, so that the x, y and z switches below fold to the opcode's
+// own code: VTRL_Z80_OP(n) names what opcode n gets.
 #define VTRL_Z80_OPS4(n) VTRL_Z80_OP(n) VTRL_Z80_OP((n) + 1) VTRL_Z80_OP((n) + 2) VTRL_Z80_OP((n) + 3)
 #define VTRL_Z80_OPS16(n) VTRL_Z80_OPS4(n) VTRL_Z80_OPS4((n) + 4) VTRL_Z80_OPS4((n) + 8) VTRL_Z80_OPS4((n) + 12)
 #define VTRL_Z80_OPS64(n) \
     VTRL_Z80_OPS16(n) VTRL_Z80_OPS16((n) + 16) VTRL_Z80_OPS16((n) + 32) VTRL_Z80_OPS16((n) + 48)
-
 #define VTRL_Z80_ALL_OPS VTRL_Z80_OPS64(0) VTRL_Z80_OPS64(64) VTRL_Z80_OPS64(128) VTRL_Z80_OPS64(192)
 
-template <int kMode>
-void Z80::ExecuteIn(uint8_t opcode) {
-#define VTRL_Z80_CALL(n) ExecuteOp<kMode, (n)>()
-    switch (opcode) { VTRL_Z80_ALL_OPS }
-#undef VTRL_Z80_CALL
-}
+#define VTRL_Z80_OP(n) &Z80::Run<VTRL_Z80_MODE, (n)>,
+const Z80::Handler Z80::kHandlers[3][256] = {
+#define VTRL_Z80_MODE 0
+    {VTRL_Z80_ALL_OPS},
+#undef VTRL_Z80_MODE
+#define VTRL_Z80_MODE 1
+    {VTRL_Z80_ALL_OPS},
+#undef VTRL_Z80_MODE
+#define VTRL_Z80_MODE 2
+    {VTRL_Z80_ALL_OPS},
+#undef VTRL_Z80_MODE
+};
+#undef VTRL_Z80_OP
 
-template <int kMode>
-void Z80::ExecuteCBIn(uint8_t opcode, uint16_t address) {
-#define VTRL_Z80_CALL(n) ExecuteCBOp<kMode, (n)>(address)
-    switch (opcode) { VTRL_Z80_ALL_OPS }
-#undef VTRL_Z80_CALL
-}
+#define VTRL_Z80_OP(n) &Z80::RunCB<VTRL_Z80_MODE, (n)>,
+const Z80::CBHandler Z80::kCBHandlers[3][256] = {
+#define VTRL_Z80_MODE 0
+    {VTRL_Z80_ALL_OPS},
+#undef VTRL_Z80_MODE
+#define VTRL_Z80_MODE 1
+    {VTRL_Z80_ALL_OPS},
+#undef VTRL_Z80_MODE
+#define VTRL_Z80_MODE 2
+    {VTRL_Z80_ALL_OPS},
+#undef VTRL_Z80_MODE
+};
+#undef VTRL_Z80_OP
+
+#define VTRL_Z80_OP(n) &Z80::RunED<(n)>,
+const Z80::Handler Z80::kEDHandlers[256] = {VTRL_Z80_ALL_OPS};
+#undef VTRL_Z80_OP
 
 #undef VTRL_Z80_ALL_OPS
 #undef VTRL_Z80_OPS64
 #undef VTRL_Z80_OPS16
 #undef VTRL_Z80_OPS4
-#undef VTRL_Z80_OP
 
 template <int kMode, int kOpcode>
 inline void Z80::ExecuteOp() {
@@ -260,11 +271,7 @@ void Z80::ExecuteCB(int mode) {
     uint16_t address = mode == 0 ? GetPair(2, 0) : uint16_t((mode == 1 ? ix : iy) + int8_t(Fetch8()));
     uint8_t opcode = Fetch8();
     r = uint8_t(r + 1);
-    switch (mode) {
-    case 0: ExecuteCBIn<0>(opcode, address); return;
-    case 1: ExecuteCBIn<1>(opcode, address); return;
-    default: ExecuteCBIn<2>(opcode, address); return;
-    }
+    kCBHandlers[mode][opcode](*this, address);
 }
 
 template <int kMode, int kOpcode>
@@ -304,6 +311,17 @@ void Z80::ExecuteED() {
     uint8_t opcode = Fetch8();
     r = uint8_t(r + 1);
     instruction_cycles += 8;
+    kEDHandlers[opcode](*this);
+}
+
+template <int kOpcode>
+void Z80::RunED(Z80& z80) {
+    z80.ExecuteEDOp<kOpcode>();
+}
+
+template <int kOpcode>
+inline void Z80::ExecuteEDOp() {
+    constexpr uint8_t opcode = kOpcode;
     int x = opcode >> 6, y = (opcode >> 3) & 7, z = opcode & 7, p = y >> 1, q = y & 1;
 
     if (x == 2 && y >= 4 && z <= 3) {

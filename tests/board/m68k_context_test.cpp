@@ -14,9 +14,13 @@ namespace {
 using korvex::M68K;
 using korvex::Operand;
 
-// Program space answers from its own memory, so tests can tell the two spaces apart.
+// Program space answers from its own memory through Fetch16 (no fetch pages), so tests can
+// tell the two spaces apart.
 class SplitBus : public FlatBus {
 public:
+    SplitBus() {
+        for (auto& page : fetch_pages) page = nullptr;
+    }
     uint16_t Fetch16(uint32_t address) override {
         return uint16_t(program[address & kMask] << 8 | program[(address + 1) & kMask]);
     }

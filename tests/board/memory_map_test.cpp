@@ -139,13 +139,40 @@ TEST_F(MemoryMapTest, WritesLandWhereTheMapSays) {
         {"object bank port even byte", true, 0x8040E0, 0x01, [](Machine& m) { return uint16_t(m.object_bank); }, 0},
         {"object bank port odd byte", true, 0x8040E1, 0x03, [](Machine& m) { return uint16_t(m.object_bank); }, 1},
     };
-    for (WriteCase const& c : cases) {
-        SetUp();
-        if (c.byte)
-            M().Write8(c.address, uint8_t(c.value));
-        else
-            M().Write16(c.address, c.value);
-        EXPECT_EQ(c.observe(M()), c.expected) << c.what;
+    // Through the bus operations, then through the 68000, which writes the RAMs straight.
+    for (bool through_cpu : {false, true}) {
+        for (WriteCase const& c : cases) {
+            SetUp();
+            if (through_cpu)
+                M().m68k.Write(c.address, c.byte ? 0 : 1, c.value);
+            else if (c.byte)
+                M().Write8(c.address, uint8_t(c.value));
+            else
+                M().Write16(c.address, c.value);
+            EXPECT_EQ(c.observe(M()), c.expected) << c.what << (through_cpu ? " (68000)" : "");
+        }
+    }
+}
+
+// The 68000 reads and fetches the program, image and RAMs straight from memory pages: at the
+// edges and middle of every page, what it sees must be what the map answers, with sets whose
+// program and image end inside a page.
+TEST(MemoryMapPages, TheCpuSeesWhatTheMapAnswersOnEveryPage) {
+    MapBoard board(0x24000);
+    for (size_t i = 8; i < board.rom.program.size(); ++i) board.rom.program[i] = uint8_t(i * 3 + (i >> 9));
+    board.rom.program_image.assign(board.rom.program.begin(), board.rom.program.begin() + 0x18000);
+    for (size_t i = 8; i < board.rom.program_image.size(); ++i) board.rom.program_image[i] ^= 0x5A;
+    board.Rebuild();
+    Machine& m = *board.machine;
+    for (size_t i = 0; i < m.work_ram.size(); ++i) m.work_ram[i] = uint8_t(i * 7);
+    for (size_t i = 0; i < m.graphics_ram.size(); ++i) m.graphics_ram[i] = uint8_t(i * 5 + 1);
+    for (uint32_t page = 0; page < 256; ++page) {
+        for (uint32_t offset : {0x0000u, 0x0001u, 0x8000u, 0xFFFEu, 0xFFFFu}) {
+            uint32_t address = page << 16 | offset;
+            ASSERT_EQ(m.m68k.Read(address, 0), m.Read8(address)) << std::hex << address;
+            ASSERT_EQ(m.m68k.Read(address, 1), m.Read16(address & ~1u)) << std::hex << address;
+            ASSERT_EQ(m.m68k.Fetch(address, 1), m.Fetch16(address & ~1u)) << std::hex << address;
+        }
     }
 }
 

@@ -128,6 +128,23 @@ TEST(SoundSide, Z80MapBankWindowAndPorts) {
     EXPECT_EQ(m.Read(0xD007), 128);
 }
 
+// The context reads ROM and RAM pages straight from memory: every address, byte or word, must
+// answer as the map does, a program that ends inside a page included.
+TEST(SoundSide, Z80ReadsEveryAddressAsTheMapAnswers) {
+    RomSet rom = TestProgram{}.Rom();
+    rom.sound_program.resize(0x5801);
+    for (size_t i = 0; i < rom.sound_program.size(); ++i) rom.sound_program[i] = uint8_t(i * 7 + (i >> 8));
+    Machine m(rom);
+    for (size_t i = 0; i < Machine::kSharedRamSize; ++i) m.shared_ram[i] = uint8_t(i * 3 + 1);
+    for (size_t i = 0; i < Machine::kZ80RamSize; ++i) m.z80_ram[i] = uint8_t(i * 5 + 2);
+    m.z80_bank = 1;
+    for (uint32_t address = 0; address < 0x10000; ++address) {
+        uint16_t at = uint16_t(address);
+        ASSERT_EQ(m.z80.Read8(at), m.Read(at)) << std::hex << address;
+        ASSERT_EQ(m.z80.Read16(at), m.Read(at) | m.Read(uint16_t(at + 1)) << 8) << std::hex << address;
+    }
+}
+
 TEST(SoundSide, SoundCommandLogShowsTheQueuedCommand) {
     TestBoard board{TestProgram{}};
     Machine& m = *board.machine;

@@ -84,7 +84,13 @@ bool ParseCase(std::string const& line, Case& out) {
 // The opcode bytes of a case's name, without its index.
 std::string OpcodeOf(std::string const& name) { return name.substr(0, name.rfind(' ')); }
 
+// Every access goes through the bus operations, none through the pages: the cases check that
+// path, and the logged writes are all of them.
 struct LoggingBus : z80test::FlatBus {
+    LoggingBus() {
+        for (auto& page : read_pages) page = nullptr;
+        for (auto& page : write_pages) page = nullptr;
+    }
     std::vector<uint16_t> written;
     void Write(uint16_t address, uint8_t value) override {
         written.push_back(address);

@@ -19,6 +19,16 @@ struct FlatBus : Z80Bus {
     std::function<uint8_t(uint16_t)> in;
     std::vector<PortWrite> outs;
 
+    // Every page is plain memory, read and written straight by the Z80.
+    FlatBus() {
+        for (int page = 0; page < 16; ++page) {
+            read_pages[page] = memory.data() + (page << kPageShift);
+            write_pages[page] = memory.data() + (page << kPageShift);
+        }
+    }
+    FlatBus(FlatBus const&) = delete;
+    FlatBus& operator=(FlatBus const&) = delete;
+
     uint8_t Read(uint16_t address) override { return memory[address]; }
     void Write(uint16_t address, uint8_t value) override { memory[address] = value; }
     uint8_t In(uint16_t port) override { return in ? in(port) : Z80Bus::In(port); }

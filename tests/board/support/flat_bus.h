@@ -6,9 +6,18 @@
 
 // A flat 16 MiB 68000 memory: every address reads and writes, program space included.
 // It records the addresses written (to clean up cheaply) and the interrupt levels acknowledged.
+// Reads and fetches come straight from its pages, as the board's memories do; writes go through
+// Write8 and Write16, which log them.
 class FlatBus : public M68KBus {
 public:
-    FlatBus() : memory(kSize, 0) {}
+    FlatBus() : memory(kSize, 0) {
+        for (uint32_t page = 0; page < 256; ++page) {
+            read_pages[page] = memory.data() + (page << kPageShift);
+            fetch_pages[page] = memory.data() + (page << kPageShift);
+        }
+    }
+    FlatBus(FlatBus const&) = delete;
+    FlatBus& operator=(FlatBus const&) = delete;
 
     uint8_t Read8(uint32_t address) override { return memory[address & kMask]; }
     uint16_t Read16(uint32_t address) override { return Word(address); }
