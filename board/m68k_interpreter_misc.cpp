@@ -1,5 +1,3 @@
-#include <bit>
-
 #include "board/m68k_interpreter.h"
 
 namespace korvex::interp {
@@ -47,7 +45,7 @@ void MoveMultiple(M68K& cpu, uint16_t op, bool to_registers) {
             if (addressed) operand.value += step;
         }
     }
-    cpu.instruction_cycles += timing::Movem(to_registers, size, ea, std::popcount(list));
+    cpu.instruction_cycles += timing::Movem(to_registers, size, ea, timing::OneBits(list));
 }
 
 void ReturnFromException(M68K& cpu) {

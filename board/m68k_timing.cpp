@@ -21,5 +21,12 @@ static_assert(Movem(true, 1, Ea::Indirect, 0) == 16 && Movem(true, 1, Ea::PostIn
               "MOVEM to registers costs 4 more except (An)+");
 static_assert(kDivideByZero == 42 && kTrap == 38, "division by zero 42, TRAP 38");
 
+constexpr bool OneBitsCountsEveryWord() {
+    for (uint32_t word = 0; word < 0x10000; ++word)
+        if (OneBits(uint16_t(word)) != uint32_t(std::popcount(word))) return false;
+    return true;
+}
+static_assert(OneBitsCountsEveryWord(), "OneBits agrees with popcount on every word");
+
 }  // namespace
 }  // namespace korvex::timing

@@ -125,12 +125,19 @@ constexpr uint32_t SetOnCondition(Ea operand, bool condition) {
     return 8 + EaCycles(0, operand);
 }
 
-// MULU: n = the one bits of the source word. MULS: n = the bits that differ from the bit below.
-constexpr uint32_t MultiplyUnsigned(uint16_t source, Ea ea) {
-    return 38 + 2 * uint32_t(std::popcount(source)) + EaCycles(1, ea);
+// The one bits of a word, counted in line (no library call where the host has no popcount).
+constexpr uint32_t OneBits(uint16_t word) {
+    uint32_t v = word;
+    v = v - ((v >> 1) & 0x5555);
+    v = (v & 0x3333) + ((v >> 2) & 0x3333);
+    v = (v + (v >> 4)) & 0x0F0F;
+    return (v + (v >> 8)) & 0x1F;
 }
+
+// MULU: n = the one bits of the source word. MULS: n = the bits that differ from the bit below.
+constexpr uint32_t MultiplyUnsigned(uint16_t source, Ea ea) { return 38 + 2 * OneBits(source) + EaCycles(1, ea); }
 constexpr uint32_t MultiplySigned(uint16_t source, Ea ea) {
-    return 38 + 2 * uint32_t(std::popcount(uint16_t((source << 1) ^ source))) + EaCycles(1, ea);
+    return 38 + 2 * OneBits(uint16_t((source << 1) ^ source)) + EaCycles(1, ea);
 }
 // Division charges the maximum, overflow included.
 constexpr uint32_t DivideUnsigned(Ea ea) { return 140 + EaCycles(1, ea); }
