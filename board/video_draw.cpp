@@ -289,9 +289,20 @@ void Video::DrawSpritesAt(int y, uint16_t* line, uint8_t* priority, const uint32
         const uint16_t colour_base = uint16_t(16 * (attributes & 31));
         const int row_in_tile = flip_y ? 15 - (y - top) : y - top;
         const int tile_row = flip_y ? rows - 1 - j : j;
-        for (int i = 0; i < columns; ++i) {
-            const int left = ((x + border + 16 + 16 * i) & 0x3FF) - 16;
-            if (left < -15 || left >= width || video_pens::SpriteCovered(priority, left, width)) continue;
+        // Column i is drawn when its position (left edge + 16, round the 1024-pixel space) lies in
+        // 1 .. width + 15. Sixteen columns span less than the rest of the space, so the drawn
+        // columns are one run: from the first whose position is in range while they stay in it.
+        const int last_position = width + 15;
+        int first = 0;
+        int position = (x + border + 16) & 0x3FF;
+        if (position < 1 || position > last_position) {
+            first = (((1 - position) & 0x3FF) + 15) >> 4;
+            position = (position + 16 * first) & 0x3FF;
+        }
+        const int end = std::min(columns, first + (last_position - position) / 16 + 1);
+        for (int i = first; i < end; ++i, position += 16) {
+            const int left = position - 16;
+            if (video_pens::SpriteCovered(priority, left, width)) continue;
             const int tile_column = flip_x ? columns - 1 - i : i;
             uint32_t tile = code;
             if (!single && (flip_x || flip_y)) {
@@ -302,11 +313,13 @@ void Video::DrawSpritesAt(int y, uint16_t* line, uint8_t* priority, const uint32
             }
             const uint8_t* bytes = RowBytes(128ull * tile + 8 * row_in_tile, 8);
             if (bytes == nullptr || video_pens::RowTransparent<2>(bytes)) continue;
-            for (int g = 0; g < 2; ++g) {
-                const int group_x = left + 8 * (flip_x ? 1 - g : g);
-                video_pens::PlaceSpritePens(video_pens::DecodeGroup(bytes + 4 * g, flip_x), group_x, width, colour_base,
-                                            mask, line, priority);
-            }
+            // With X flip the second group lies on the left.
+            const uint64_t first = video_pens::DecodeGroup(bytes, flip_x);
+            const uint64_t second = video_pens::DecodeGroup(bytes + 4, flip_x);
+            const uint64_t on_left = flip_x ? second : first, on_right = flip_x ? first : second;
+            if (video_pens::PlaceSpriteRow(on_left, on_right, left, width, colour_base, mask, line, priority)) continue;
+            video_pens::PlaceSpritePens(on_left, left, width, colour_base, mask, line, priority);
+            video_pens::PlaceSpritePens(on_right, left + 8, width, colour_base, mask, line, priority);
         }
     }
 }

@@ -48,6 +48,10 @@ typedef uint8_t PenBytes __attribute__((vector_size(8)));
 typedef int8_t PenMask __attribute__((vector_size(8)));
 typedef uint16_t LineWords __attribute__((vector_size(16)));
 typedef int16_t LineMask __attribute__((vector_size(16)));
+typedef uint8_t RowBytes16 __attribute__((vector_size(16)));
+typedef int8_t RowMask16 __attribute__((vector_size(16)));
+typedef uint16_t RowWords16 __attribute__((vector_size(32)));
+typedef int16_t RowWordMask16 __attribute__((vector_size(32)));
 #else
 #define VTRL_VIDEO_VECTORS 0
 #endif
@@ -141,6 +145,43 @@ inline void PlaceSpritePens(uint64_t pens, int x, int width, uint16_t colour_bas
         if ((mask >> priority[px] & 1) == 0) line[px] = uint16_t(colour_base + pen);
         priority[px] = kSpriteCover;
     }
+}
+
+// A sprite tile row of 16 pens (`left` and `right` groups as placed, pixel 0 in the low byte)
+// at x..x+15: PlaceSpritePens for both groups. Returns false, placing nothing, unless all 16
+// pixels lie on the line and the compiler has vector types.
+inline bool PlaceSpriteRow(uint64_t left, uint64_t right, int x, int width, uint16_t colour_base, uint32_t mask,
+                           uint16_t* line, uint8_t* priority) {
+#if VTRL_VIDEO_VECTORS
+    if (x < 0 || x > width - 16) return false;
+    typedef uint64_t Halves __attribute__((vector_size(16)));
+    const RowBytes16 pens = RowBytes16(Halves{left, right});
+    RowBytes16 under;
+    std::memcpy(&under, priority + x, 16);
+    const RowMask16 opaque = pens != kTransparentPen;
+    // Bit `under` of the mask, lane by lane: under is 0-7 (the slots that drew there) or
+    // kSpriteCover, which every mask hides. The three low bits pick the bit in three halvings.
+    const RowMask16 high = (under & 4) != 0;
+    RowBytes16 bits = (RowBytes16(high) & uint8_t(mask >> 4 & 15)) | (RowBytes16(~high) & uint8_t(mask & 15));
+    const RowMask16 by_two = (under & 2) != 0;
+    bits = (RowBytes16(by_two) & (bits >> 2)) | (RowBytes16(~by_two) & bits);
+    const RowMask16 by_one = (under & 1) != 0;
+    bits = (RowBytes16(by_one) & (bits >> 1)) | (RowBytes16(~by_one) & bits);
+    const RowMask16 hidden = ((bits & 1) != 0) | (under == kSpriteCover);
+    const RowMask16 shown = opaque & ~hidden;
+    under = (under & RowBytes16(~opaque)) | (RowBytes16(opaque) & kSpriteCover);
+    std::memcpy(priority + x, &under, 16);
+    RowWords16 words;
+    std::memcpy(&words, line + x, 32);
+    const RowWords16 keep = RowWords16(__builtin_convertvector(shown, RowWordMask16));
+    const RowWords16 colours = __builtin_convertvector(pens, RowWords16) + colour_base;
+    words = (words & ~keep) | (colours & keep);
+    std::memcpy(line + x, &words, 32);
+    return true;
+#else
+    (void)left, (void)right, (void)x, (void)width, (void)colour_base, (void)mask, (void)line, (void)priority;
+    return false;
+#endif
 }
 
 // True when sprites have covered all 16 pixels from x: no later sprite changes them.
