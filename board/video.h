@@ -64,6 +64,12 @@ public:
     uint32_t layer_mask = 15;  // bit 0 sprites, bits 1-3 layers 1-3
     int32_t border = 0;        // pixels on each side, 0-64; set by the board each frame
 
+    // Drawing order and sprite masks of a line.
+    struct LinePlan {
+        int layers[3];      // slots A, B, C: layer number, 0 for none
+        uint32_t masks[8];  // per sprite priority: priority-buffer values that hide the sprite
+    };
+
 private:
     template <bool kBordered>
     void Compose(int picture_line, uint32_t* destination) const;
@@ -96,6 +102,10 @@ private:
     uint16_t sprite_priority_ = 0;
     int32_t last_sprite_ = -4;  // word index of the last entry to draw, -4 for none
     mutable SpriteBands sprite_bands_;  // the list sorted for drawing, redone after each latch
+    // The last line's plan, kept for its layer control (high half) and priority word (low half).
+    mutable LinePlan plan_{};
+    mutable uint32_t plan_key_ = 0;
+    mutable bool plan_valid_ = false;
 };
 
 }  // namespace korvex

@@ -51,11 +51,7 @@ inline uint32_t CellIndex(const LayerShape& shape, int row, int column) {
     return uint32_t((row & low) + shape.column_rows * column + 64 * (row & 0x3F & ~low));
 }
 
-// Drawing order and sprite masks of one line.
-struct LinePlan {
-    int layers[3];      // slots A, B, C: layer number, 0 for none
-    uint32_t masks[8];  // per sprite priority: priority-buffer values that hide the sprite
-};
+using LinePlan = Video::LinePlan;
 
 LinePlan PlanLine(uint16_t layer_control, uint16_t priority_word) {
     int slots[4];
@@ -120,13 +116,25 @@ inline SpriteRow SpriteRowAt(const uint16_t* words, int y, int y_offset) {
     return {j, top, rows};
 }
 
+// Background entries over the whole width, eight at a time where the compiler has vector types
+// (the buffer has room up to the next multiple of eight).
+inline void FillLine(uint16_t* line, int width) {
+#if VTRL_VIDEO_VECTORS
+    const video_pens::LineWords background = video_pens::LineWords{} + Video::kNoPixel;
+    for (int x = 0; x < width; x += 8) std::memcpy(line + x, &background, 16);
+#else
+    std::fill_n(line, width, Video::kNoPixel);
+#endif
+}
+
 }  // namespace
 
 int Video::ClampedBorder() const { return std::clamp<int32_t>(border, 0, kMaxBorder); }
 
-// A row whose stride would run past the end of the graphics region is not drawn.
+// A row whose stride would run past the end of the graphics region is not drawn. Starts and
+// strides are far below 2^63, so the sum cannot wrap.
 inline const uint8_t* Video::RowBytes(uint64_t start, uint64_t stride) const {
-    if (start > graphics_length_ || graphics_length_ - start < stride) return nullptr;
+    if (start + stride > graphics_length_) return nullptr;
     return graphics_ + start;
 }
 
@@ -164,16 +172,23 @@ void Video::Compose(int picture_line, uint32_t* destination) const {
     const int width = kBordered ? std::min(kBaseWidth + 2 * ClampedBorder(), kMaxWidth) : kBaseWidth;
     uint16_t line[kMaxWidth];
     uint8_t priority[kMaxWidth];
-    std::fill_n(line, width, kNoPixel);
+    FillLine(line, width);
     const int y = picture_line + kFirstPictureRaster;
     const uint16_t layer_control = regs_b_[kLayerControlRegister];
     const uint16_t video_control = regs_a_[kVideoControlRegister];
-    const LinePlan plan = PlanLine(layer_control, sprite_priority_);
+    // The plan changes only with the layer control and the latched priority word.
+    const uint32_t plan_key = uint32_t(layer_control) << 16 | sprite_priority_;
+    if (!plan_valid_ || plan_key_ != plan_key) {
+        plan_ = PlanLine(layer_control, sprite_priority_);
+        plan_key_ = plan_key;
+        plan_valid_ = true;
+    }
+    const LinePlan& plan = plan_;
     auto shown = [&](int layer) {
         return layer != 0 && (layer_mask >> layer & 1) != 0 && LayerShown(layer, layer_control, video_control);
     };
     if ((layer_mask & 1) != 0 && SpritesReach(y)) {
-        std::fill_n(priority, width, uint8_t(0));
+        std::memset(priority, 0, size_t(width));
         for (int slot = 0; slot < 3; ++slot) {
             if (shown(plan.layers[slot]))
                 DrawLayerAt<kBordered, false>(plan.layers[slot], y, line, priority, uint8_t(1 << slot));
@@ -285,38 +300,36 @@ void Video::DrawSpritesAt(int y, uint16_t* line, uint8_t* priority, const uint32
         const int columns = (attributes >> 8 & 15) + 1;
         const bool flip_x = (attributes & 0x20) != 0;
         const bool flip_y = (attributes & 0x40) != 0;
-        const bool single = columns == 1 && rows == 1;
         const uint16_t colour_base = uint16_t(16 * (attributes & 31));
-        const int row_in_tile = flip_y ? 15 - (y - top) : y - top;
-        const int tile_row = flip_y ? rows - 1 - j : j;
+        // Selections rather than branches from here on: entries differ in every flag.
+        const int row_in_tile = (y - top) ^ (flip_y ? 15 : 0);
+        const uint32_t row_tiles = 16u * uint32_t(flip_y ? rows - 1 - j : j);
+        const uint64_t row_offset = 8ull * uint64_t(row_in_tile);
+        // Tile of column i: with a flip, code + the tile column + 16 x the tile row; without, the
+        // columns wrap within the 16 tiles that share the code's upper bits. A single sprite (one
+        // column, one row) is the code either way.
+        const bool wraps = !flip_x && !flip_y;
+        const uint64_t exchange_groups = flip_x ? ~uint64_t(0) : 0;  // X flip: the second group on the left
         // Column i is drawn when its position (left edge + 16, round the 1024-pixel space) lies in
         // 1 .. width + 15. Sixteen columns span less than the rest of the space, so the drawn
         // columns are one run: from the first whose position is in range while they stay in it.
         const int last_position = width + 15;
-        int first = 0;
         int position = (x + border + 16) & 0x3FF;
-        if (position < 1 || position > last_position) {
-            first = (((1 - position) & 0x3FF) + 15) >> 4;
-            position = (position + 16 * first) & 0x3FF;
-        }
+        const bool outside = position < 1 || position > last_position;
+        const int first = outside ? (((1 - position) & 0x3FF) + 15) >> 4 : 0;
+        position = (position + 16 * first) & 0x3FF;
         const int end = std::min(columns, first + (last_position - position) / 16 + 1);
         for (int i = first; i < end; ++i, position += 16) {
             const int left = position - 16;
-            if (video_pens::SpriteCovered(priority, left, width)) continue;
-            const int tile_column = flip_x ? columns - 1 - i : i;
-            uint32_t tile = code;
-            if (!single && (flip_x || flip_y)) {
-                tile = code + tile_column + 16 * tile_row;
-            } else if (!single) {
-                // Columns wrap within the 16 tiles that share the code's upper bits.
-                tile = ((code & ~0xFu) | ((code + i) & 0xF)) + 16 * j;
-            }
-            const uint8_t* bytes = RowBytes(128ull * tile + 8 * row_in_tile, 8);
+            const uint32_t flipped = code + uint32_t(flip_x ? columns - 1 - i : i);
+            const uint32_t wrapped = (code & ~0xFu) | ((code + uint32_t(i)) & 0xFu);
+            const uint32_t tile = (wraps ? wrapped : flipped) + row_tiles;
+            const uint8_t* bytes = RowBytes(128ull * tile + row_offset, 8);
             if (bytes == nullptr || video_pens::RowTransparent<2>(bytes)) continue;
-            // With X flip the second group lies on the left.
-            const uint64_t first = video_pens::DecodeGroup(bytes, flip_x);
-            const uint64_t second = video_pens::DecodeGroup(bytes + 4, flip_x);
-            const uint64_t on_left = flip_x ? second : first, on_right = flip_x ? first : second;
+            const uint64_t group0 = video_pens::DecodeGroup(bytes, flip_x);
+            const uint64_t group1 = video_pens::DecodeGroup(bytes + 4, flip_x);
+            const uint64_t exchange = (group0 ^ group1) & exchange_groups;
+            const uint64_t on_left = group0 ^ exchange, on_right = group1 ^ exchange;
             if (video_pens::PlaceSpriteRow(on_left, on_right, left, width, colour_base, mask, line, priority)) continue;
             video_pens::PlaceSpritePens(on_left, left, width, colour_base, mask, line, priority);
             video_pens::PlaceSpritePens(on_right, left + 8, width, colour_base, mask, line, priority);

@@ -184,13 +184,4 @@ inline bool PlaceSpriteRow(uint64_t left, uint64_t right, int x, int width, uint
 #endif
 }
 
-// True when sprites have covered all 16 pixels from x: no later sprite changes them.
-inline bool SpriteCovered(const uint8_t* priority, int x, int width) {
-    if (x < 0 || x > width - 16) return false;
-    uint64_t halves[2];
-    std::memcpy(halves, priority + x, 16);
-    constexpr uint64_t kCovered = 0x0101010101010101ull * kSpriteCover;
-    return halves[0] == kCovered && halves[1] == kCovered;
-}
-
 }  // namespace korvex::video_pens
