@@ -79,14 +79,15 @@ void Machine::MapDirectPages() {
             fetch_pages[page] = M68KBus::read_pages[page];
     }
 
-    static_assert(kSharedRamSize == 1u << Z80Bus::kPageShift && kZ80RamSize == 1u << Z80Bus::kPageShift);
+    // The Z80 reads its program and its own RAM straight; the shared RAM has the sound test's
+    // override, so it goes through Read with the rest.
+    static_assert(kZ80RamSize == 1u << Z80Bus::kPageShift);
     constexpr size_t kZ80Page = size_t(1) << Z80Bus::kPageShift;
     for (size_t page = 0; page < 0x8000 / kZ80Page; ++page) {
         size_t start = page * kZ80Page;
         if (start + kZ80Page <= rom->sound_program.size())
             Z80Bus::read_pages[page] = rom->sound_program.data() + start;
     }
-    Z80Bus::read_pages[0xC000 / kZ80Page] = shared_ram;
     Z80Bus::read_pages[0xF000 / kZ80Page] = z80_ram;
 }
 

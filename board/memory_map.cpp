@@ -3,7 +3,9 @@
 namespace korvex {
 
 // The 68000's hot ranges: work RAM, program and graphics RAM are served here with plain
-// comparisons; every other address goes to the I/O registers.
+// comparisons; every other address goes to the I/O registers. The same ranges (and the program
+// image) are also reached straight through the pages MapDirectPages sets: a rule of their own
+// here must take them out of the pages.
 namespace {
 
 constexpr uint32_t kWorkRamStart = Machine::kWorkRamStart;

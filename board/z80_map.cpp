@@ -5,7 +5,9 @@
 
 namespace korvex {
 
-// The Z80's address map: program ROM, banked window, shared RAM, QSound ports, Z80 RAM.
+// The Z80's address map: program ROM, banked window, shared RAM, QSound ports, Z80 RAM. The
+// program ROM and Z80 RAM are also read straight through the pages MapDirectPages sets: a rule of
+// their own here must take them out of the pages.
 uint8_t Machine::Read(uint16_t address) {
     const auto& program = rom->sound_program;
     if (address < 0x8000) return address < program.size() ? program[address] : 0xFF;

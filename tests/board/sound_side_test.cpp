@@ -129,7 +129,8 @@ TEST(SoundSide, Z80MapBankWindowAndPorts) {
 }
 
 // The context reads ROM and RAM pages straight from memory: every address, byte or word, must
-// answer as the map does, a program that ends inside a page included.
+// answer as the map does, a program that ends inside a page and the sound test's override
+// included.
 TEST(SoundSide, Z80ReadsEveryAddressAsTheMapAnswers) {
     RomSet rom = TestProgram{}.Rom();
     rom.sound_program.resize(0x5801);
@@ -138,6 +139,7 @@ TEST(SoundSide, Z80ReadsEveryAddressAsTheMapAnswers) {
     for (size_t i = 0; i < Machine::kSharedRamSize; ++i) m.shared_ram[i] = uint8_t(i * 3 + 1);
     for (size_t i = 0; i < Machine::kZ80RamSize; ++i) m.z80_ram[i] = uint8_t(i * 5 + 2);
     m.z80_bank = 1;
+    m.shared_ram_override = 1;
     for (uint32_t address = 0; address < 0x10000; ++address) {
         uint16_t at = uint16_t(address);
         ASSERT_EQ(m.z80.Read8(at), m.Read(at)) << std::hex << address;
