@@ -183,11 +183,14 @@ int run_launcher_window(const LauncherOptions& options) {
 
         const int shot_page = run.screenshot_page();
         if (shot_page >= 0) app->page = shot_page;
-        take_step(*app, input, run.script_step(app->busy()));
+        // Sampled before the pass is drawn: a game that ends while the pass is drawn is
+        // shown ending by the next pass, so its picture is not taken from this one.
+        const bool busy = app->busy();
+        take_step(*app, input, run.script_step(busy));
 
         app->frame();
         render(renderer);
-        const std::string shot = run.count_pass(app->busy(), App::page_count());
+        const std::string shot = run.count_pass(busy, App::page_count());
         if (!shot.empty()) {
             std::string message;
             save_screenshot(renderer, shot, message);  // a picture that fails is skipped
