@@ -160,15 +160,15 @@ inline bool PlaceSpriteRow(uint64_t left, uint64_t right, int x, int width, uint
     std::memcpy(&under, priority + x, 16);
     const RowMask16 opaque = pens != kTransparentPen;
     // Bit `under` of the mask, lane by lane: under is 0-7 (the slots that drew there) or
-    // kSpriteCover, which every mask hides. The three low bits pick the bit in three halvings.
-    const RowMask16 high = (under & 4) != 0;
-    RowBytes16 bits = (RowBytes16(high) & uint8_t(mask >> 4 & 15)) | (RowBytes16(~high) & uint8_t(mask & 15));
-    const RowMask16 by_two = (under & 2) != 0;
-    bits = (RowBytes16(by_two) & (bits >> 2)) | (RowBytes16(~by_two) & bits);
-    const RowMask16 by_one = (under & 1) != 0;
-    bits = (RowBytes16(by_one) & (bits >> 1)) | (RowBytes16(~by_one) & bits);
-    const RowMask16 hidden = ((bits & 1) != 0) | (under == kSpriteCover);
-    const RowMask16 shown = opaque & ~hidden;
+    // kSpriteCover, which every mask hides. The three low bits pick the bit in three halvings
+    // (the masks test for clear bits, which saves inverting them).
+    const RowBytes16 low4 = RowBytes16((under & 4) == 0);
+    RowBytes16 bits = (low4 & uint8_t(mask & 15)) | (~low4 & uint8_t(mask >> 4 & 15));
+    const RowBytes16 low2 = RowBytes16((under & 2) == 0);
+    bits = (low2 & bits) | (~low2 & (bits >> 2));
+    const RowBytes16 low1 = RowBytes16((under & 1) == 0);
+    bits = (low1 & bits) | (~low1 & (bits >> 1));
+    const RowMask16 shown = opaque & ((bits & 1) == 0) & (under != kSpriteCover);
     under = (under & RowBytes16(~opaque)) | (RowBytes16(opaque) & kSpriteCover);
     std::memcpy(priority + x, &under, 16);
     RowWords16 words;
