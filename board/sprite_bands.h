@@ -4,6 +4,20 @@
 
 namespace korvex {
 
+// One latched sprite entry with the fields every line reads taken out once.
+struct SpriteEntry {
+    uint32_t code;         // word 2 + 0x10000 x bits 13-14 of word 1
+    uint16_t x;            // word 0, whole
+    uint16_t start;        // top line of block row 0, round the 1024-line space, for the Y offset
+    uint16_t colour_base;  // 16 x the attribute palette
+    uint8_t rows;          // block height, 1-16
+    uint8_t columns;       // block width, 1-16
+    uint8_t priority;      // word 0 bits 13-15
+    bool offset;           // attribute bit 7: placed with the offsets
+    bool flip_x;
+    bool flip_y;
+};
+
 // The latched sprite entries by the 16-line bands of the 1024-line space that their block rows
 // reach, for one sprite Y offset: a line visits only the entries that can have a row on it, in
 // the list's drawing order, instead of the whole list.
@@ -14,11 +28,12 @@ public:
     void Invalidate() { valid_ = false; }
     // Sorts the entries from word index `last` down to 0, unless already sorted for this offset.
     void Update(const uint16_t* list, int32_t last, int y_offset);
-    // Word indices of the entries, last entry first, whose rows may reach raster line y.
+    // Entry numbers (word index / 4), last entry first, whose rows may reach raster line y.
     std::span<const uint16_t> At(int y) const {
         const int band = (y & 0x3FF) >> 4;
         return {entries_ + start_[band], entries_ + start_[band + 1]};
     }
+    const SpriteEntry& Entry(uint16_t number) const { return prepared_[number]; }
 
 private:
     static constexpr int kMaxEntries = 1024 * 17;  // a block of 16 rows reaches at most 17 bands
@@ -27,6 +42,7 @@ private:
     int y_offset_ = 0;
     uint16_t start_[kBands + 1] = {};
     uint16_t entries_[kMaxEntries] = {};
+    SpriteEntry prepared_[1024] = {};
 };
 
 }  // namespace korvex

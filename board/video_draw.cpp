@@ -99,21 +99,16 @@ bool LayerShown(int layer, uint16_t layer_control, uint16_t video_control) {
 struct SpriteRow {
     int j;
     int top;
-    int rows;
 };
 
-inline SpriteRow SpriteRowAt(const uint16_t* words, int y, int y_offset) {
-    const uint16_t attributes = words[3];
-    // Bit 7 places the sprite with the offsets; otherwise they are taken off.
-    const int y_top = ((attributes & 0x80) != 0 ? words[1] + y_offset : words[1]) - y_offset;
-    const int rows = (attributes >> 12 & 15) + 1;
+inline SpriteRow SpriteRowAt(const SpriteEntry& entry, int y) {
     // Block rows start 16 lines apart from the first one's top: only the row that the line
     // falls in, counted round the 1024-line space, can hold it.
-    const int j = ((y - (y_top + 16)) & 0x3FF) >> 4;
-    if (j >= rows) return {-1, 0, rows};
-    const int top = (y_top + 16 + 16 * j) & 0x3FF;
-    if (y < top || y > top + 15) return {-1, 0, rows};
-    return {j, top, rows};
+    const int j = ((y - entry.start) & 0x3FF) >> 4;
+    if (j >= entry.rows) return {-1, 0};
+    const int top = (entry.start + 16 * j) & 0x3FF;
+    if (y < top || y > top + 15) return {-1, 0};
+    return {j, top};
 }
 
 // Background entries over the whole width, eight at a time where the compiler has vector types
@@ -270,10 +265,9 @@ void Video::DrawTiles(int y, uint16_t* line, uint8_t* priority, uint8_t bit) con
 }
 
 bool Video::SpritesReach(int y) const {
-    const int y_offset = outputs_[kSpriteYOffsetOutput];
-    sprite_bands_.Update(sprites_, last_sprite_, y_offset);
-    for (uint16_t entry : sprite_bands_.At(y)) {
-        if (SpriteRowAt(sprites_ + entry, y, y_offset).j >= 0) return true;
+    sprite_bands_.Update(sprites_, last_sprite_, outputs_[kSpriteYOffsetOutput]);
+    for (uint16_t number : sprite_bands_.At(y)) {
+        if (SpriteRowAt(sprite_bands_.Entry(number), y).j >= 0) return true;
     }
     return false;
 }
@@ -283,24 +277,22 @@ void Video::DrawSpritesAt(int y, uint16_t* line, uint8_t* priority, const uint32
     const int border = kBordered ? ClampedBorder() : 0;
     const int width = kBaseWidth + 2 * border;
     const int x_offset = outputs_[kSpriteXOffsetOutput];
-    const int y_offset = outputs_[kSpriteYOffsetOutput];
 
     // From the end of the list down: a sprite covers every sprite drawn after it.
-    sprite_bands_.Update(sprites_, last_sprite_, y_offset);
-    for (uint16_t entry : sprite_bands_.At(y)) {
-        const uint16_t* words = sprites_ + entry;
-        const SpriteRow row = SpriteRowAt(words, y, y_offset);
+    sprite_bands_.Update(sprites_, last_sprite_, outputs_[kSpriteYOffsetOutput]);
+    for (uint16_t number : sprite_bands_.At(y)) {
+        const SpriteEntry& entry = sprite_bands_.Entry(number);
+        const SpriteRow row = SpriteRowAt(entry, y);
         if (row.j < 0) continue;
-        const int j = row.j, top = row.top, rows = row.rows;
-        const uint16_t attributes = words[3];
-        const bool offset = (attributes & 0x80) != 0;
-        const uint32_t code = words[2] + 0x10000u * (words[1] >> 13 & 3);
-        const uint32_t mask = masks[words[0] >> 13] | 0x80000000u;
-        const int x = (offset ? words[0] + x_offset : words[0]) - x_offset;
-        const int columns = (attributes >> 8 & 15) + 1;
-        const bool flip_x = (attributes & 0x20) != 0;
-        const bool flip_y = (attributes & 0x40) != 0;
-        const uint16_t colour_base = uint16_t(16 * (attributes & 31));
+        const int j = row.j, top = row.top, rows = entry.rows;
+        const uint32_t code = entry.code;
+        const uint32_t mask = masks[entry.priority] | 0x80000000u;
+        // Bit 7 places the sprite with the offset; otherwise it is taken off.
+        const int x = (entry.offset ? entry.x + x_offset : entry.x) - x_offset;
+        const int columns = entry.columns;
+        const bool flip_x = entry.flip_x;
+        const bool flip_y = entry.flip_y;
+        const uint16_t colour_base = entry.colour_base;
         // Selections rather than branches from here on: entries differ in every flag.
         const int row_in_tile = (y - top) ^ (flip_y ? 15 : 0);
         const uint32_t row_tiles = 16u * uint32_t(flip_y ? rows - 1 - j : j);
