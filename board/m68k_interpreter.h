@@ -16,6 +16,9 @@ constexpr int Ry(uint16_t op) { return op & 7; }
 constexpr int Mode(uint16_t op) { return (op >> 3) & 7; }
 constexpr int Size(uint16_t op) { return (op >> 6) & 3; }
 constexpr timing::Ea EaOf(uint16_t op) { return timing::EaOf(Mode(op), Ry(op)); }
+// The same where the handler is made for one mode: a constant below mode 7.
+template <int kMode>
+constexpr timing::Ea EaOf(uint16_t op) { return timing::EaOf(kMode, Ry(op)); }
 
 constexpr uint32_t SignExtend(uint32_t value, int size) {
     if (size == 0) return uint32_t(int32_t(int8_t(value)));
@@ -71,7 +74,7 @@ inline bool Condition(M68K const& cpu, int condition) {
 // read and written in line, exactly as M68K::DecodeAddress, ReadOperand and WriteOperand do;
 // mode 7 (chosen by the register field) takes those general routines.
 template <int kMode, int kSize>
-inline Operand DecodeOperand(M68K& cpu, int reg) {
+[[gnu::always_inline]] inline Operand DecodeOperand(M68K& cpu, int reg) {
     if constexpr (kMode == 0) {
         return {Operand::DataRegister, uint32_t(reg)};
     } else if constexpr (kMode == 1) {
@@ -98,7 +101,7 @@ inline Operand DecodeOperand(M68K& cpu, int reg) {
 }
 
 template <int kMode, int kSize>
-inline uint32_t ReadOperand(M68K& cpu, Operand operand) {
+[[gnu::always_inline]] inline uint32_t ReadOperand(M68K& cpu, Operand operand) {
     if constexpr (kMode == 0) return cpu.d[operand.value] & kSizeMask[kSize];
     else if constexpr (kMode == 1) return cpu.a[operand.value] & kSizeMask[kSize];
     else if constexpr (kMode < 7) return cpu.Read(operand.value, kSize);
@@ -106,7 +109,7 @@ inline uint32_t ReadOperand(M68K& cpu, Operand operand) {
 }
 
 template <int kMode, int kSize>
-inline void WriteOperand(M68K& cpu, Operand operand, uint32_t value) {
+[[gnu::always_inline]] inline void WriteOperand(M68K& cpu, Operand operand, uint32_t value) {
     if constexpr (kMode == 0) {
         cpu.d[operand.value] = (cpu.d[operand.value] & ~kSizeMask[kSize]) | (value & kSizeMask[kSize]);
     } else if constexpr (kMode == 1) {

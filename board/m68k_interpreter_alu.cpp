@@ -43,10 +43,10 @@ void ArithmeticForm(M68K& cpu, uint16_t op) {
     if constexpr (!kToOperand) {
         uint32_t result = Apply(cpu, kKind, value, reg, kSize);
         WriteOperand<0, kSize>(cpu, {Operand::DataRegister, uint32_t(Rx(op))}, result);
-        cpu.instruction_cycles += timing::AluToRegister(kSize, EaOf(op));
+        cpu.instruction_cycles += timing::AluToRegister(kSize, EaOf<kMode>(op));
     } else {
         WriteOperand<kMode, kSize>(cpu, operand, Apply(cpu, kKind, reg, value, kSize));
-        cpu.instruction_cycles += timing::AluToOperand(kSize, EaOf(op));
+        cpu.instruction_cycles += timing::AluToOperand(kSize, EaOf<kMode>(op));
     }
 }
 
@@ -56,7 +56,7 @@ void CompareForm(M68K& cpu, uint16_t op) {
     Operand operand = DecodeOperand<kMode, kSize>(cpu, Ry(op));
     uint32_t value = ReadOperand<kMode, kSize>(cpu, operand);
     cpu.SubtractFlags(cpu.d[Rx(op)], value, kSize, false, false, false);
-    cpu.instruction_cycles += timing::Compare(kSize, EaOf(op));
+    cpu.instruction_cycles += timing::Compare(kSize, EaOf<kMode>(op));
 }
 
 // ADDA, SUBA: a word source is sign-extended, all 32 bits of Ax change, flags kept.

@@ -50,14 +50,15 @@ void DivideSigned(M68K& cpu, uint32_t& reg, uint16_t divisor_word) {
 
 namespace {
 
-void MultiplySource(M68K& cpu, uint16_t op, bool is_signed, uint16_t source) {
+[[gnu::always_inline]] inline void MultiplySource(M68K& cpu, uint16_t op, bool is_signed, uint16_t source,
+                                                  timing::Ea ea) {
     uint32_t& reg = cpu.d[Rx(op)];
     if (is_signed) {
         reg = uint32_t(int32_t(int16_t(reg)) * int32_t(int16_t(source)));
-        cpu.instruction_cycles += timing::MultiplySigned(source, EaOf(op));
+        cpu.instruction_cycles += timing::MultiplySigned(source, ea);
     } else {
         reg = (reg & 0xFFFF) * source;
-        cpu.instruction_cycles += timing::MultiplyUnsigned(source, EaOf(op));
+        cpu.instruction_cycles += timing::MultiplyUnsigned(source, ea);
     }
     SetLogicFlags(cpu, reg, 2);
 }
@@ -65,7 +66,7 @@ void MultiplySource(M68K& cpu, uint16_t op, bool is_signed, uint16_t source) {
 template <int kMode, bool kSigned>
 void MultiplyForm(M68K& cpu, uint16_t op) {
     Operand operand = DecodeOperand<kMode, 1>(cpu, Ry(op));
-    MultiplySource(cpu, op, kSigned, uint16_t(ReadOperand<kMode, 1>(cpu, operand)));
+    MultiplySource(cpu, op, kSigned, uint16_t(ReadOperand<kMode, 1>(cpu, operand)), EaOf<kMode>(op));
 }
 
 }  // namespace
@@ -73,7 +74,7 @@ void MultiplyForm(M68K& cpu, uint16_t op) {
 // MULU, MULS: Dx = low word of Dx times the source word, 32-bit result.
 void Multiply(M68K& cpu, uint16_t op, bool is_signed) {
     Operand operand = cpu.DecodeAddress(Mode(op), Ry(op), 1);
-    MultiplySource(cpu, op, is_signed, uint16_t(cpu.ReadOperand(operand, 1)));
+    MultiplySource(cpu, op, is_signed, uint16_t(cpu.ReadOperand(operand, 1)), EaOf(op));
 }
 
 void AddMultiplyHandlers(Handler* table) {

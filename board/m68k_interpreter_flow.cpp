@@ -71,7 +71,7 @@ void QuickForm(M68K& cpu, uint16_t op) {
                                     : AddWithFlags(cpu, quick, value, kSize, false);
         WriteOperand<kMode, kSize>(cpu, operand, result);
         cpu.instruction_cycles +=
-            kSubtract ? timing::SubtractQuick(kSize, EaOf(op)) : timing::AddQuick(kSize, EaOf(op));
+            kSubtract ? timing::SubtractQuick(kSize, EaOf<kMode>(op)) : timing::AddQuick(kSize, EaOf<kMode>(op));
     }
 }
 

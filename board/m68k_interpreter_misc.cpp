@@ -258,7 +258,7 @@ bool Group4E(M68K& cpu, uint16_t op) {
 template <int kMode>
 void LoadAddress(M68K& cpu, uint16_t op) {
     cpu.a[Rx(op)] = DecodeOperand<kMode, 2>(cpu, Ry(op)).value;
-    cpu.instruction_cycles += timing::Lea(EaOf(op));
+    cpu.instruction_cycles += timing::Lea(EaOf<kMode>(op));
 }
 
 // TST of one size and mode.
@@ -266,7 +266,7 @@ template <int kSize, int kMode>
 void TestForm(M68K& cpu, uint16_t op) {
     Operand operand = DecodeOperand<kMode, kSize>(cpu, Ry(op));
     SetLogicFlags(cpu, ReadOperand<kMode, kSize>(cpu, operand), kSize);
-    cpu.instruction_cycles += timing::Test(kSize, EaOf(op));
+    cpu.instruction_cycles += timing::Test(kSize, EaOf<kMode>(op));
 }
 
 }  // namespace

@@ -13,12 +13,12 @@ void Move(M68K& cpu, uint16_t op) {
     uint32_t value = ReadOperand<kSourceMode, kSize>(cpu, source);
     if constexpr (kDestinationMode == 1) {
         cpu.a[Rx(op)] = SignExtend(value, kSize);
-        cpu.instruction_cycles += timing::MoveAddress(kSize, EaOf(op));
+        cpu.instruction_cycles += timing::MoveAddress(kSize, EaOf<kSourceMode>(op));
     } else {
         Operand destination = DecodeOperand<kDestinationMode, kSize>(cpu, Rx(op));
         WriteOperand<kDestinationMode, kSize>(cpu, destination, value);
         SetLogicFlags(cpu, value, kSize);
-        cpu.instruction_cycles += timing::Move(kSize, EaOf(op), timing::EaOf(kDestinationMode, Rx(op)));
+        cpu.instruction_cycles += timing::Move(kSize, EaOf<kSourceMode>(op), timing::EaOf(kDestinationMode, Rx(op)));
     }
 }
 
