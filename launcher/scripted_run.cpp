@@ -7,16 +7,20 @@ namespace {
 constexpr int kScriptStart = 10;  // passes before the first step
 constexpr int kStepPasses = 8;
 constexpr int kReleasePhase = 4;
-constexpr int kShotPasses = 45;  // passes a page is drawn before its picture is taken
+constexpr int kShotPasses = 45;  // passes without the game a page is drawn before its picture
 
 }  // namespace
 
 ScriptedRun::ScriptedRun(std::string screenshot_prefix, std::string script, bool press)
     : prefix_(std::move(screenshot_prefix)), script_(std::move(script)), press_(press) {}
 
+bool ScriptedRun::step_waits(bool busy) const {
+    return busy && frame_ >= kScriptStart && ((frame_ - kScriptStart) & (kStepPasses - 1)) == 0;
+}
+
 ScriptedRun::Step ScriptedRun::script_step(bool busy) {
     Step step;
-    if (!script_running() || frame_ < kScriptStart || busy) return step;
+    if (!script_running() || frame_ < kScriptStart || step_waits(busy)) return step;
     const int phase = (frame_ - kScriptStart) & (kStepPasses - 1);
     const char c = script_[position_];
     if (phase == 0) {
@@ -46,16 +50,16 @@ int ScriptedRun::screenshot_page() const {
 std::string ScriptedRun::count_pass(bool busy, int page_count) {
     if (press_) {
         if (script_running()) {
-            ++frame_;
+            if (!step_waits(busy)) ++frame_;
             return {};
         }
         if (prefix_.empty() || done_) return {};
-        if (++frame_ < kShotPasses || busy) return {};
+        if (busy || ++frame_ < kShotPasses) return {};
         done_ = true;
         return prefix_ + ".png";
     }
     if (prefix_.empty() || done_) return {};
-    if (++frame_ < kShotPasses || busy) return {};
+    if (busy || ++frame_ < kShotPasses) return {};
     std::string file = prefix_ + std::to_string(shot_) + ".png";
     frame_ = 0;
     if (++shot_ >= page_count) done_ = true;

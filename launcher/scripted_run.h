@@ -9,6 +9,7 @@
 // A double quote switches text mode, in which characters are typed; outside it a digit
 // chooses a page and any other character is pressed. Without a script, a screenshot is
 // taken of every page at its 45th pass; with one, a single screenshot 45 passes after it.
+// Passes while the game runs do not count towards a picture.
 class ScriptedRun {
   public:
     struct Step {
@@ -19,7 +20,8 @@ class ScriptedRun {
 
     ScriptedRun(std::string screenshot_prefix, std::string script, bool press);
 
-    // Before the pass is drawn: the script's step (nothing while `busy`).
+    // Before the pass is drawn: the script's step. While `busy` the next step waits to
+    // begin; a press already made is still released, so no key stays held.
     Step script_step(bool busy);
 
     // Before the pass is drawn: the page a screenshot of every page wants shown, else -1.
@@ -35,6 +37,8 @@ class ScriptedRun {
     bool script_running() const { return press_ && position_ < script_.size(); }
 
   private:
+    bool step_waits(bool busy) const;
+
     std::string prefix_;
     std::string script_;
     bool press_;

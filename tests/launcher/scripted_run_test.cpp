@@ -105,20 +105,22 @@ TEST(ScriptedRun, EmptyScriptCountsAsUsedUpFromTheStart) {
 }
 
 TEST(ScriptedRun, WhileTheGameRunsTheScriptAndPicturesWait) {
-    // A missed phase 0 loses the press; a missed phase 7 holds the step for 8 more passes.
-    const Trace lost = Passes("", "e", true, 1000, {10});
-    EXPECT_EQ(lost.steps, (std::vector<Event>{{14, Kind::release, 'e'}}));
-    const Trace held_step = Passes("", "e", true, 1000, {17});
-    const std::vector<Event> twice = {{10, Kind::press, 'e'},
-                                      {14, Kind::release, 'e'},
-                                      {18, Kind::press, 'e'},
-                                      {22, Kind::release, 'e'}};
-    EXPECT_EQ(held_step.steps, twice);
+    // A step waits to begin while the game runs; one begun is released and ends on time,
+    // so a game that outlives the press neither holds its key nor makes it again.
+    const std::vector<Event> once = {{10, Kind::press, 'e'}, {14, Kind::release, 'e'}};
+    EXPECT_EQ(Passes("", "e", true, 1000, {14, 15, 16, 17}).steps, once);
+    const std::vector<Event> later = {{12, Kind::press, 'e'}, {16, Kind::release, 'e'}};
+    EXPECT_EQ(Passes("", "e", true, 1000, {10, 11}).steps, later);
 
-    // The picture due at pass 44 waits for the first pass the game is not running.
+    // Passes while the game runs do not count towards the picture due at pass 44, nor
+    // towards the one after a script whose game outlived it.
     const Trace held = Passes("/tmp/shot", "", false, 1000, {44, 45, 46});
     ASSERT_FALSE(held.shots.empty());
     EXPECT_EQ(held.shots[0], (Shot{47, 0, "/tmp/shot0.png"}));
+    std::vector<int> game;
+    for (int pass = 14; pass < 100; ++pass) game.push_back(pass);
+    EXPECT_EQ(Passes("/tmp/p", "e", true, 1000, game).shots,
+              (std::vector<Shot>{{145, 0, "/tmp/p.png"}}));
 }
 
 TEST(ScriptedRun, NoScreenshotsAndNoScriptNeverEnds) {
