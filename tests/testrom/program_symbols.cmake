@@ -2,6 +2,7 @@
 # optionally the entries file those labels name: every label that begins with "computed_" is a
 # place the program reaches only by a computed transfer, which a recording run must report.
 # cmake -DNM=... -DELF=... -DSYMBOLS=... [-DNAMESPACE=...] [-DENTRIES=...] -P program_symbols.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/LabelFiles.cmake)
 if(NOT NAMESPACE)
   set(NAMESPACE testrom_symbols)
 endif()
@@ -22,27 +23,10 @@ foreach(line ${lines})
       math(EXPR address "0x${value}" OUTPUT_FORMAT HEXADECIMAL)
       string(SUBSTRING "${address}" 2 -1 digits)
       string(TOUPPER "${digits}" digits)
-      string(LENGTH "${digits}" length)
-      math(EXPR zeros "6 - ${length}")
-      string(REPEAT "0" ${zeros} padding)
-      string(APPEND entries "${padding}${digits}\n")
+      pad_hex("${digits}" 6 padded)
+      string(APPEND entries "${padded}\n")
     endif()
   endif()
 endforeach()
 
-function(write_if_different path text)
-  file(WRITE ${path}.tmp "${text}")
-  file(COPY_FILE ${path}.tmp ${path} ONLY_IF_DIFFERENT)
-  file(REMOVE ${path}.tmp)
-endfunction()
-
-write_if_different(${SYMBOLS} "// Generated from the program's labels; do not edit.
-#pragma once
-#include <cstdint>
-
-namespace ${NAMESPACE} {
-${constants}}  // namespace ${NAMESPACE}
-")
-if(ENTRIES)
-  write_if_different(${ENTRIES} "# Places the game's code was seen to reach in ways the translator cannot follow\n${entries}")
-endif()
+write_label_files(${SYMBOLS} ${NAMESPACE} "${constants}" "${ENTRIES}" "${entries}")
