@@ -66,7 +66,9 @@ void App::choose_first_preset() {
     launcher_ini.save();
 }
 
-bool App::busy() const { return game.running(); }
+// Until a frame has noticed its end: a game that ends at once still pauses the page's
+// navigation for one frame, as a longer one does.
+bool App::busy() const { return game.running() || game_was_running; }
 
 void App::on_window_shown() {
     watch_first_gamepad = true;
