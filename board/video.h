@@ -9,6 +9,10 @@ class StateStream;
 
 namespace korvex {
 
+namespace video_pens {
+enum class LayerMode;
+}
+
 // The board's video renderer. It reads the graphics region, graphics RAM and the video and
 // output registers in place, never writing them, and keeps what the picture needs between
 // lines: ready-made colours, the sprite list latched at vertical blank, the layer mask and
@@ -70,13 +74,15 @@ public:
         uint32_t masks[8];  // per sprite priority: priority-buffer values that hide the sprite
     };
 
+    // The plan of a line with this layer control and latched sprite priority word.
+    static LinePlan Plan(uint16_t layer_control, uint16_t priority_word);
+
 private:
     template <bool kBordered>
     void Compose(int picture_line, uint32_t* destination) const;
-    // kUnder: front to back into pixels still empty, without the priority buffer.
-    template <bool kBordered, bool kUnder>
+    template <bool kBordered, video_pens::LayerMode kMode>
     void DrawLayerAt(int layer, int y, uint16_t* line, uint8_t* priority, uint8_t bit) const;
-    template <bool kBordered, int kLayer, bool kUnder>
+    template <bool kBordered, int kLayer, video_pens::LayerMode kMode>
     void DrawTiles(int y, uint16_t* line, uint8_t* priority, uint8_t bit) const;
     template <bool kBordered>
     void DrawSpritesAt(int y, uint16_t* line, uint8_t* priority, const uint32_t* masks) const;

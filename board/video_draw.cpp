@@ -18,6 +18,7 @@ constexpr int kSpriteXOffsetOutput = 4;
 constexpr int kSpriteYOffsetOutput = 5;
 constexpr uint64_t kLayerTiles = 0x800000;  // layer tiles start here in the graphics region
 static_assert(video_pens::kNoPixel == Video::kNoPixel);
+using video_pens::LayerMode;
 
 // Shape of each tile layer's tiles and tilemap.
 struct LayerShape {
@@ -51,9 +52,9 @@ inline uint32_t CellIndex(const LayerShape& shape, int row, int column) {
     return uint32_t((row & low) + shape.column_rows * column + 64 * (row & 0x3F & ~low));
 }
 
-using LinePlan = Video::LinePlan;
+}  // namespace
 
-LinePlan PlanLine(uint16_t layer_control, uint16_t priority_word) {
+Video::LinePlan Video::Plan(uint16_t layer_control, uint16_t priority_word) {
     int slots[4];
     for (int i = 0; i < 4; ++i) slots[i] = layer_control >> (6 + 2 * i) & 3;
     // Slot value 0 stands for the sprites: the first one is not a drawing slot.
@@ -89,6 +90,8 @@ LinePlan PlanLine(uint16_t layer_control, uint16_t priority_word) {
     return plan;
 }
 
+namespace {
+
 bool LayerShown(int layer, uint16_t layer_control, uint16_t video_control) {
     const bool enabled = (layer_control >> layer & 1) != 0;
     if (layer == 1) return enabled;
@@ -122,6 +125,12 @@ inline void FillLine(uint16_t* line, int width) {
 #endif
 }
 
+// Entry k of four line buffer entries read as one 64-bit value.
+inline uint16_t EntryOf(uint64_t four, int k) {
+    const int shift = std::endian::native == std::endian::little ? 16 * k : 48 - 16 * k;
+    return uint16_t(four >> shift);
+}
+
 }  // namespace
 
 int Video::ClampedBorder() const { return std::clamp<int32_t>(border, 0, kMaxBorder); }
@@ -148,9 +157,9 @@ void Video::DrawLineGeneral(int picture_line, uint32_t* destination) const {
 void Video::DrawLayer(int layer, int y, uint16_t* line, uint8_t* priority, uint8_t bit) const {
     if (layer < 1 || layer > 3) return;
     if (ClampedBorder() == 0) {
-        DrawLayerAt<false, false>(layer, y, line, priority, bit);
+        DrawLayerAt<false, LayerMode::kOver>(layer, y, line, priority, bit);
     } else {
-        DrawLayerAt<true, false>(layer, y, line, priority, bit);
+        DrawLayerAt<true, LayerMode::kOver>(layer, y, line, priority, bit);
     }
 }
 
@@ -174,7 +183,7 @@ void Video::Compose(int picture_line, uint32_t* destination) const {
     // The plan changes only with the layer control and the latched priority word.
     const uint32_t plan_key = uint32_t(layer_control) << 16 | sprite_priority_;
     if (!plan_valid_ || plan_key_ != plan_key) {
-        plan_ = PlanLine(layer_control, sprite_priority_);
+        plan_ = Plan(layer_control, sprite_priority_);
         plan_key_ = plan_key;
         plan_valid_ = true;
     }
@@ -182,30 +191,32 @@ void Video::Compose(int picture_line, uint32_t* destination) const {
     auto shown = [&](int layer) {
         return layer != 0 && (layer_mask >> layer & 1) != 0 && LayerShown(layer, layer_control, video_control);
     };
+    // Only each pixel's frontmost pen shows, and a sprite's mask hides it behind the frontmost
+    // slot that drew exactly where it hides it behind all that drew: the slots go front to back,
+    // each filling the pixels still empty, and mark the slot there where sprites will read it.
     if ((layer_mask & 1) != 0 && SpritesReach(y)) {
         std::memset(priority, 0, size_t(width));
-        for (int slot = 0; slot < 3; ++slot) {
+        for (int slot = 2; slot >= 0; --slot) {
             if (shown(plan.layers[slot]))
-                DrawLayerAt<kBordered, false>(plan.layers[slot], y, line, priority, uint8_t(1 << slot));
+                DrawLayerAt<kBordered, LayerMode::kUnderMarked>(plan.layers[slot], y, line, priority, uint8_t(1 << slot));
         }
         DrawSpritesAt<kBordered>(y, line, priority, plan.masks);
     } else {
-        // No sprite reads the priority buffer on this line and only each pixel's frontmost pen
-        // shows: the slots go front to back, each filling the pixels still empty.
         for (int slot = 2; slot >= 0; --slot) {
-            if (shown(plan.layers[slot])) DrawLayerAt<kBordered, true>(plan.layers[slot], y, line, nullptr, 0);
+            if (shown(plan.layers[slot]))
+                DrawLayerAt<kBordered, LayerMode::kUnder>(plan.layers[slot], y, line, nullptr, 0);
         }
     }
 
-    // Four look-ups at a time, then the two that an odd border leaves.
+    // Four entries read at once and looked up one by one, then the two that an odd border leaves.
     int x = 0;
     for (; x + 4 <= width; x += 4) {
-        const uint32_t c0 = palette_[line[x]], c1 = palette_[line[x + 1]];
-        const uint32_t c2 = palette_[line[x + 2]], c3 = palette_[line[x + 3]];
-        destination[x] = c0;
-        destination[x + 1] = c1;
-        destination[x + 2] = c2;
-        destination[x + 3] = c3;
+        uint64_t four;
+        std::memcpy(&four, line + x, 8);
+        destination[x] = palette_[EntryOf(four, 0)];
+        destination[x + 1] = palette_[EntryOf(four, 1)];
+        destination[x + 2] = palette_[EntryOf(four, 2)];
+        destination[x + 3] = palette_[EntryOf(four, 3)];
     }
     if (x < width) {
         destination[x] = palette_[line[x]];
@@ -213,16 +224,16 @@ void Video::Compose(int picture_line, uint32_t* destination) const {
     }
 }
 
-template <bool kBordered, bool kUnder>
+template <bool kBordered, video_pens::LayerMode kMode>
 void Video::DrawLayerAt(int layer, int y, uint16_t* line, uint8_t* priority, uint8_t bit) const {
     switch (layer) {
-        case 1: DrawTiles<kBordered, 1, kUnder>(y, line, priority, bit); break;
-        case 2: DrawTiles<kBordered, 2, kUnder>(y, line, priority, bit); break;
-        default: DrawTiles<kBordered, 3, kUnder>(y, line, priority, bit); break;
+        case 1: DrawTiles<kBordered, 1, kMode>(y, line, priority, bit); break;
+        case 2: DrawTiles<kBordered, 2, kMode>(y, line, priority, bit); break;
+        default: DrawTiles<kBordered, 3, kMode>(y, line, priority, bit); break;
     }
 }
 
-template <bool kBordered, int kLayer, bool kUnder>
+template <bool kBordered, int kLayer, video_pens::LayerMode kMode>
 void Video::DrawTiles(int y, uint16_t* line, uint8_t* priority, uint8_t bit) const {
     constexpr LayerShape shape = kLayerShapes[kLayer];
     constexpr int size = shape.size;
@@ -259,7 +270,7 @@ void Video::DrawTiles(int y, uint16_t* line, uint8_t* priority, uint8_t bit) con
         const uint16_t colour_base = uint16_t(512 * kLayer + 16 * (attributes & 31));
         for (int g = 0; g < shape.groups; ++g) {
             const int group_x = x + 8 * (flip_x ? shape.groups - 1 - g : g);
-            video_pens::LayLayerGroup<kUnder>(bytes + 4 * g, flip_x, group_x, width, colour_base, bit, line, priority);
+            video_pens::LayLayerGroup<kMode>(bytes + 4 * g, flip_x, group_x, width, colour_base, bit, line, priority);
         }
     }
 }

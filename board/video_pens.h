@@ -68,13 +68,18 @@ inline bool RowTransparent(const uint8_t* bytes) {
     return all == 0xFFFFFFFF;
 }
 
-// One layer group (4 plane bytes) at x..x+7. Over (back to front): opaque pens take their
-// colour and OR the slot's bit into the priority buffer. Under (front to back, no priority
-// buffer): opaque pens fill only pixels where nothing has drawn yet, and a group over pixels
-// that are all drawn is not decoded at all.
-template <bool kUnder>
+// How a layer lays its pens. kOver (back to front): opaque pens take their colour and OR the
+// slot's bit into the priority buffer. kUnder (front to back): opaque pens fill only pixels
+// where nothing has drawn yet, and a group over pixels that are all drawn is not decoded at all.
+// kUnderMarked: as kUnder, and each pixel filled takes the slot's bit alone in the priority
+// buffer (which starts at 0): the frontmost slot that draws decides every sprite mask.
+enum class LayerMode { kOver, kUnder, kUnderMarked };
+
+// One layer group (4 plane bytes) at x..x+7.
+template <LayerMode kMode>
 inline void LayLayerGroup(const uint8_t* bytes, bool flip_x, int x, int width, uint16_t colour_base, uint8_t bit,
                           uint16_t* line, uint8_t* priority) {
+    constexpr bool kUnder = kMode != LayerMode::kOver;
 #if VTRL_VIDEO_VECTORS
     if (x >= 0 && x <= width - 8) {
         LineWords words;
@@ -92,12 +97,15 @@ inline void LayLayerGroup(const uint8_t* bytes, bool flip_x, int x, int width, u
         std::memcpy(&pen_bytes, &pens, 8);
         const PenMask opaque = pen_bytes != kTransparentPen;
         LineWords keep = LineWords(__builtin_convertvector(opaque, LineMask));
-        if constexpr (kUnder) {
-            keep &= empty;
-        } else {
+        if constexpr (kUnder) keep &= empty;
+        if constexpr (kMode != LayerMode::kUnder) {
             PenBytes bits;
             std::memcpy(&bits, priority + x, 8);
-            bits |= PenBytes(opaque) & bit;
+            if constexpr (kMode == LayerMode::kOver) {
+                bits |= PenBytes(opaque) & bit;
+            } else {
+                bits |= PenBytes(__builtin_convertvector(LineMask(keep), PenMask)) & bit;
+            }
             std::memcpy(priority + x, &bits, 8);
         }
         const LineWords colours = __builtin_convertvector(pen_bytes, LineWords) + colour_base;
@@ -113,7 +121,9 @@ inline void LayLayerGroup(const uint8_t* bytes, bool flip_x, int x, int width, u
         const uint16_t pen = Pen(pens, k);
         if (px < 0 || px >= width || pen == kTransparentPen) continue;
         if constexpr (kUnder) {
-            if (line[px] == kNoPixel) line[px] = uint16_t(colour_base + pen);
+            if (line[px] != kNoPixel) continue;
+            line[px] = uint16_t(colour_base + pen);
+            if constexpr (kMode == LayerMode::kUnderMarked) priority[px] = bit;
         } else {
             line[px] = uint16_t(colour_base + pen);
             priority[px] |= bit;

@@ -71,6 +71,51 @@ TEST(VideoPaths, FixedPathEqualsGeneralPathAndBordersOnlyWidenThePicture) {
     }
 }
 
+// The spec's way of drawing a line, from the renderer's public steps: the slots back to front
+// through the priority buffer (each ORs its bit where it draws), then the sprites with the
+// line's masks, then the palette.
+std::vector<uint32_t> BackToFront(Scene& scene, int border, int line) {
+    scene.video.border = border;
+    const int y = line + 16;
+    const uint16_t layer_control = scene.regs_b[19], video_control = scene.regs_a[17];
+    const Video::LinePlan plan = Video::Plan(layer_control, scene.video.SpritePriority());
+    std::vector<uint16_t> indices(Video::kMaxWidth, Video::kNoPixel);
+    std::vector<uint8_t> priority(Video::kMaxWidth, 0);
+    for (int slot = 0; slot < 3; ++slot) {
+        const int layer = plan.layers[slot];
+        const bool shown = layer != 0 && (scene.video.layer_mask >> layer & 1) != 0 &&
+                           (layer_control >> layer & 1) != 0 && (layer == 1 || (video_control >> layer & 1) != 0);
+        if (shown) scene.video.DrawLayer(layer, y, indices.data(), priority.data(), uint8_t(1 << slot));
+    }
+    if ((scene.video.layer_mask & 1) != 0) scene.video.DrawSprites(y, indices.data(), priority.data(), plan.masks);
+    std::vector<uint32_t> pixels(Video::kMaxWidth, 0xDEADBEEF);
+    for (int x = 0; x < scene.Width(); ++x) pixels[size_t(x)] = scene.video.Palette()[indices[size_t(x)]];
+    return pixels;
+}
+
+// Lines drawn front to back (each pixel from the frontmost slot that draws there, which alone
+// decides a sprite's mask) show what the back-to-front order shows.
+TEST(VideoPaths, LinesEqualTheSlotsDrawnBackToFront) {
+    std::mt19937 random(99);
+    Scene scene(0x900000);
+    for (uint8_t& byte : scene.graphics) byte = uint8_t(random());
+    for (int state = 0; state < 24; ++state) {
+        Randomize(scene, random, state);
+        // From state 12 on, half the pixels transparent, so that slots behind show through.
+        if (state == 12) {
+            for (size_t i = 0; i < scene.graphics.size(); i += 4) {
+                const uint8_t clear = uint8_t(random());
+                for (size_t p = 0; p < 4; ++p) scene.graphics[i + p] |= clear;
+            }
+        }
+        const int border = state % 3 == 0 ? 0 : int(random() % 65);
+        for (int line = int(random() % 4); line < 224; line += 4) {
+            ASSERT_EQ(Draw(scene, border, line, false), BackToFront(scene, border, line))
+                << "state " << state << " line " << line << " border " << border;
+        }
+    }
+}
+
 // The board clamps the border it sets; the renderer never draws more than 512 pixels.
 TEST(VideoPaths, BordersOutsideTheirRangeDrawAsTheNearestEnd) {
     std::mt19937 random(7);
