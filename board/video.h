@@ -72,6 +72,10 @@ public:
     struct LinePlan {
         int layers[3];      // slots A, B, C: layer number, 0 for none
         uint32_t masks[8];  // per sprite priority: priority-buffer values that hide the sprite
+        // Per slot: 1 + its priority. Drawn front to back, each pixel takes the mark of the
+        // frontmost slot that drew there (0 where none did); a sprite of priority i is hidden
+        // exactly where the mark exceeds i (priority 0: everywhere), as the masks hide it.
+        uint8_t marks[3];
     };
 
     // The plan of a line with this layer control and latched sprite priority word.
@@ -84,10 +88,12 @@ private:
     void DrawLayerAt(int layer, int y, uint16_t* line, uint8_t* priority, uint8_t bit) const;
     template <bool kBordered, int kLayer, video_pens::LayerMode kMode>
     void DrawTiles(int y, uint16_t* line, uint8_t* priority, uint8_t bit) const;
-    template <bool kBordered>
+    // kThresholds: the priority buffer holds the plan's marks and `masks` is not read.
+    template <bool kBordered, bool kThresholds>
     void DrawSpritesAt(int y, uint16_t* line, uint8_t* priority, const uint32_t* masks) const;
 
     int ClampedBorder() const;
+    const SpriteBands& Bands() const;  // sorted for the current offsets and border
     bool SpritesReach(int y) const;  // some latched sprite has a row on raster line y
     // The base registers reach a 256 KB window but graphics RAM ends at 192 KB: words past its
     // end read as all ones, as the 68000 would read there.

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 
 #include "board/video.h"
 #include "board/video_pens.h"
@@ -71,6 +72,7 @@ Video::LinePlan Video::Plan(uint16_t layer_control, uint16_t priority_word) {
         if (i == dropped) continue;
         plan.layers[s] = slots[i];
         priority[s] = priority_word >> (4 * slots[i]) & 15;
+        plan.marks[s] = uint8_t(priority[s] + 1);
         ++s;
     }
     const int pa = priority[0], pb = priority[1], pc = priority[2];
@@ -125,12 +127,6 @@ inline void FillLine(uint16_t* line, int width) {
 #endif
 }
 
-// Entry k of four line buffer entries read as one 64-bit value.
-inline uint16_t EntryOf(uint64_t four, int k) {
-    const int shift = std::endian::native == std::endian::little ? 16 * k : 48 - 16 * k;
-    return uint16_t(four >> shift);
-}
-
 }  // namespace
 
 int Video::ClampedBorder() const { return std::clamp<int32_t>(border, 0, kMaxBorder); }
@@ -165,9 +161,9 @@ void Video::DrawLayer(int layer, int y, uint16_t* line, uint8_t* priority, uint8
 
 void Video::DrawSprites(int y, uint16_t* line, uint8_t* priority, const uint32_t* masks) const {
     if (ClampedBorder() == 0) {
-        DrawSpritesAt<false>(y, line, priority, masks);
+        DrawSpritesAt<false, false>(y, line, priority, masks);
     } else {
-        DrawSpritesAt<true>(y, line, priority, masks);
+        DrawSpritesAt<true, false>(y, line, priority, masks);
     }
 }
 
@@ -193,14 +189,14 @@ void Video::Compose(int picture_line, uint32_t* destination) const {
     };
     // Only each pixel's frontmost pen shows, and a sprite's mask hides it behind the frontmost
     // slot that drew exactly where it hides it behind all that drew: the slots go front to back,
-    // each filling the pixels still empty, and mark the slot there where sprites will read it.
+    // each filling the pixels still empty, and leave their mark there where sprites will read it.
     if ((layer_mask & 1) != 0 && SpritesReach(y)) {
         std::memset(priority, 0, size_t(width));
         for (int slot = 2; slot >= 0; --slot) {
             if (shown(plan.layers[slot]))
-                DrawLayerAt<kBordered, LayerMode::kUnderMarked>(plan.layers[slot], y, line, priority, uint8_t(1 << slot));
+                DrawLayerAt<kBordered, LayerMode::kUnderMarked>(plan.layers[slot], y, line, priority, plan.marks[slot]);
         }
-        DrawSpritesAt<kBordered>(y, line, priority, plan.masks);
+        DrawSpritesAt<kBordered, true>(y, line, priority, nullptr);
     } else {
         for (int slot = 2; slot >= 0; --slot) {
             if (shown(plan.layers[slot]))
@@ -208,15 +204,15 @@ void Video::Compose(int picture_line, uint32_t* destination) const {
         }
     }
 
-    // Four entries read at once and looked up one by one, then the two that an odd border leaves.
+    // Four look-ups at a time, then the two that an odd border leaves.
     int x = 0;
     for (; x + 4 <= width; x += 4) {
-        uint64_t four;
-        std::memcpy(&four, line + x, 8);
-        destination[x] = palette_[EntryOf(four, 0)];
-        destination[x + 1] = palette_[EntryOf(four, 1)];
-        destination[x + 2] = palette_[EntryOf(four, 2)];
-        destination[x + 3] = palette_[EntryOf(four, 3)];
+        const uint32_t c0 = palette_[line[x]], c1 = palette_[line[x + 1]];
+        const uint32_t c2 = palette_[line[x + 2]], c3 = palette_[line[x + 3]];
+        destination[x] = c0;
+        destination[x + 1] = c1;
+        destination[x + 2] = c2;
+        destination[x + 3] = c3;
     }
     if (x < width) {
         destination[x] = palette_[line[x]];
@@ -275,35 +271,42 @@ void Video::DrawTiles(int y, uint16_t* line, uint8_t* priority, uint8_t bit) con
     }
 }
 
+const SpriteBands& Video::Bands() const {
+    sprite_bands_.Update(sprites_, last_sprite_, outputs_[kSpriteYOffsetOutput], outputs_[kSpriteXOffsetOutput],
+                         ClampedBorder());
+    return sprite_bands_;
+}
+
 bool Video::SpritesReach(int y) const {
-    sprite_bands_.Update(sprites_, last_sprite_, outputs_[kSpriteYOffsetOutput]);
-    for (uint16_t number : sprite_bands_.At(y)) {
-        if (SpriteRowAt(sprite_bands_.Entry(number), y).j >= 0) return true;
+    const SpriteBands& bands = Bands();
+    for (uint16_t number : bands.At(y)) {
+        if (SpriteRowAt(bands.Entry(number), y).j >= 0) return true;
     }
     return false;
 }
 
-template <bool kBordered>
+template <bool kBordered, bool kThresholds>
 void Video::DrawSpritesAt(int y, uint16_t* line, uint8_t* priority, const uint32_t* masks) const {
-    const int border = kBordered ? ClampedBorder() : 0;
-    const int width = kBaseWidth + 2 * border;
-    const int x_offset = outputs_[kSpriteXOffsetOutput];
-
+    const int width = kBordered ? kBaseWidth + 2 * ClampedBorder() : kBaseWidth;
     // From the end of the list down: a sprite covers every sprite drawn after it.
-    sprite_bands_.Update(sprites_, last_sprite_, outputs_[kSpriteYOffsetOutput]);
-    for (uint16_t number : sprite_bands_.At(y)) {
-        const SpriteEntry& entry = sprite_bands_.Entry(number);
+    const SpriteBands& bands = Bands();
+    for (uint16_t number : bands.At(y)) {
+        const SpriteEntry& entry = bands.Entry(number);
         const SpriteRow row = SpriteRowAt(entry, y);
         if (row.j < 0) continue;
         const int j = row.j, top = row.top, rows = entry.rows;
         const uint32_t code = entry.code;
-        const uint32_t mask = masks[entry.priority] | 0x80000000u;
-        // Bit 7 places the sprite with the offset; otherwise it is taken off.
-        const int x = (entry.offset ? entry.x + x_offset : entry.x) - x_offset;
         const int columns = entry.columns;
         const bool flip_x = entry.flip_x;
         const bool flip_y = entry.flip_y;
         const uint16_t colour_base = entry.colour_base;
+        using Hide = std::conditional_t<kThresholds, video_pens::ThresholdHide, video_pens::MaskHide>;
+        Hide hide;
+        if constexpr (kThresholds) {
+            hide.threshold = int8_t(entry.priority == 0 ? -1 : entry.priority);
+        } else {
+            hide.mask = masks[entry.priority] | 0x80000000u;
+        }
         // Selections rather than branches from here on: entries differ in every flag.
         const int row_in_tile = (y - top) ^ (flip_y ? 15 : 0);
         const uint32_t row_tiles = 16u * uint32_t(flip_y ? rows - 1 - j : j);
@@ -313,17 +316,8 @@ void Video::DrawSpritesAt(int y, uint16_t* line, uint8_t* priority, const uint32
         // column, one row) is the code either way.
         const bool wraps = !flip_x && !flip_y;
         const uint64_t exchange_groups = flip_x ? ~uint64_t(0) : 0;  // X flip: the second group on the left
-        // Column i is drawn when its position (left edge + 16, round the 1024-pixel space) lies in
-        // 1 .. width + 15. Sixteen columns span less than the rest of the space, so the drawn
-        // columns are one run: from the first whose position is in range while they stay in it.
-        const int last_position = width + 15;
-        int position = (x + border + 16) & 0x3FF;
-        const bool outside = position < 1 || position > last_position;
-        const int first = outside ? (((1 - position) & 0x3FF) + 15) >> 4 : 0;
-        position = (position + 16 * first) & 0x3FF;
-        const int end = std::min(columns, first + (last_position - position) / 16 + 1);
-        for (int i = first; i < end; ++i, position += 16) {
-            const int left = position - 16;
+        int left = entry.left;
+        for (int i = entry.first; i < entry.end; ++i, left += 16) {
             const uint32_t flipped = code + uint32_t(flip_x ? columns - 1 - i : i);
             const uint32_t wrapped = (code & ~0xFu) | ((code + uint32_t(i)) & 0xFu);
             const uint32_t tile = (wraps ? wrapped : flipped) + row_tiles;
@@ -333,9 +327,9 @@ void Video::DrawSpritesAt(int y, uint16_t* line, uint8_t* priority, const uint32
             const uint64_t group1 = video_pens::DecodeGroup(bytes + 4, flip_x);
             const uint64_t exchange = (group0 ^ group1) & exchange_groups;
             const uint64_t on_left = group0 ^ exchange, on_right = group1 ^ exchange;
-            if (video_pens::PlaceSpriteRow(on_left, on_right, left, width, colour_base, mask, line, priority)) continue;
-            video_pens::PlaceSpritePens(on_left, left, width, colour_base, mask, line, priority);
-            video_pens::PlaceSpritePens(on_right, left + 8, width, colour_base, mask, line, priority);
+            if (video_pens::PlaceSpriteRow(on_left, on_right, left, width, colour_base, hide, line, priority)) continue;
+            video_pens::PlaceSpritePens(on_left, left, width, colour_base, hide, line, priority);
+            video_pens::PlaceSpritePens(on_right, left + 8, width, colour_base, hide, line, priority);
         }
     }
 }

@@ -71,8 +71,8 @@ inline bool RowTransparent(const uint8_t* bytes) {
 // How a layer lays its pens. kOver (back to front): opaque pens take their colour and OR the
 // slot's bit into the priority buffer. kUnder (front to back): opaque pens fill only pixels
 // where nothing has drawn yet, and a group over pixels that are all drawn is not decoded at all.
-// kUnderMarked: as kUnder, and each pixel filled takes the slot's bit alone in the priority
-// buffer (which starts at 0): the frontmost slot that draws decides every sprite mask.
+// kUnderMarked: as kUnder, and each pixel filled takes the slot's mark (`bit`) in the priority
+// buffer (which starts at 0): the frontmost slot that draws decides whether a sprite shows.
 enum class LayerMode { kOver, kUnder, kUnderMarked };
 
 // One layer group (4 plane bytes) at x..x+7.
@@ -131,9 +131,42 @@ inline void LayLayerGroup(const uint8_t* bytes, bool flip_x, int x, int width, u
     }
 }
 
-// Eight sprite pens at x..x+7: an opaque pen shows unless the mask hides it over what lies
-// there, and covers the pixel either way.
-inline void PlaceSpritePens(uint64_t pens, int x, int width, uint16_t colour_base, uint32_t mask, uint16_t* line,
+// What hides a sprite pixel, given the priority buffer value under it (kSpriteCover where an
+// earlier sprite covered it). MaskHide: bit `under` of the sprite's mask, the buffer holding the
+// slot bits ORed by every slot that drew. ThresholdHide: the buffer holds 1 + the priority of
+// the frontmost slot that drew (0 where none did), and the sprite is hidden where that exceeds
+// its own priority (-1 for priority 0, hidden everywhere).
+struct MaskHide {
+    uint32_t mask;  // bit 31 set: kSpriteCover hides
+    bool Hidden(uint8_t under) const { return (mask >> under & 1) != 0; }
+#if VTRL_VIDEO_VECTORS
+    RowMask16 Hidden(RowBytes16 under) const {
+        // Bit `under` of the mask, lane by lane: under is 0-7 (the slots that drew there) or
+        // kSpriteCover, which every mask hides. The three low bits pick the bit in three halvings
+        // (testing for set bits of `under` saves inverting the lane masks).
+        const RowBytes16 low4 = RowBytes16((under & 4) == 0);
+        RowBytes16 bits = (low4 & uint8_t(mask & 15)) | (~low4 & uint8_t(mask >> 4 & 15));
+        const RowBytes16 low2 = RowBytes16((under & 2) == 0);
+        bits = (low2 & bits) | (~low2 & (bits >> 2));
+        const RowBytes16 low1 = RowBytes16((under & 1) == 0);
+        bits = (low1 & bits) | (~low1 & (bits >> 1));
+        return RowMask16((bits & 1) != 0) | RowMask16(under == kSpriteCover);
+    }
+#endif
+};
+
+struct ThresholdHide {
+    int8_t threshold;
+    bool Hidden(uint8_t under) const { return int8_t(under) > threshold; }
+#if VTRL_VIDEO_VECTORS
+    RowMask16 Hidden(RowBytes16 under) const { return RowMask16(under) > threshold; }
+#endif
+};
+
+// Eight sprite pens at x..x+7: an opaque pen shows unless `hide` hides it over what lies there,
+// and covers the pixel either way.
+template <typename Hide>
+inline void PlaceSpritePens(uint64_t pens, int x, int width, uint16_t colour_base, Hide hide, uint16_t* line,
                             uint8_t* priority) {
     if (pens == kTransparentGroup) return;
     if (x >= 0 && x <= width - 8) {
@@ -142,7 +175,7 @@ inline void PlaceSpritePens(uint64_t pens, int x, int width, uint16_t colour_bas
             const uint16_t pen = Pen(pens, k);
             const uint8_t under = priority[x + k];
             const bool opaque = pen != kTransparentPen;
-            const bool shown = opaque && (mask >> under & 1) == 0;
+            const bool shown = opaque && !hide.Hidden(under);
             line[x + k] = shown ? uint16_t(colour_base + pen) : line[x + k];
             priority[x + k] = opaque ? kSpriteCover : under;
         }
@@ -152,7 +185,7 @@ inline void PlaceSpritePens(uint64_t pens, int x, int width, uint16_t colour_bas
         const int px = x + k;
         const uint16_t pen = Pen(pens, k);
         if (px < 0 || px >= width || pen == kTransparentPen) continue;
-        if ((mask >> priority[px] & 1) == 0) line[px] = uint16_t(colour_base + pen);
+        if (!hide.Hidden(priority[px])) line[px] = uint16_t(colour_base + pen);
         priority[px] = kSpriteCover;
     }
 }
@@ -160,7 +193,8 @@ inline void PlaceSpritePens(uint64_t pens, int x, int width, uint16_t colour_bas
 // A sprite tile row of 16 pens (`left` and `right` groups as placed, pixel 0 in the low byte)
 // at x..x+15: PlaceSpritePens for both groups. Returns false, placing nothing, unless all 16
 // pixels lie on the line and the compiler has vector types.
-inline bool PlaceSpriteRow(uint64_t left, uint64_t right, int x, int width, uint16_t colour_base, uint32_t mask,
+template <typename Hide>
+inline bool PlaceSpriteRow(uint64_t left, uint64_t right, int x, int width, uint16_t colour_base, Hide hide,
                            uint16_t* line, uint8_t* priority) {
 #if VTRL_VIDEO_VECTORS
     if (x < 0 || x > width - 16) return false;
@@ -169,16 +203,7 @@ inline bool PlaceSpriteRow(uint64_t left, uint64_t right, int x, int width, uint
     RowBytes16 under;
     std::memcpy(&under, priority + x, 16);
     const RowMask16 opaque = pens != kTransparentPen;
-    // Bit `under` of the mask, lane by lane: under is 0-7 (the slots that drew there) or
-    // kSpriteCover, which every mask hides. The three low bits pick the bit in three halvings
-    // (the masks test for clear bits, which saves inverting them).
-    const RowBytes16 low4 = RowBytes16((under & 4) == 0);
-    RowBytes16 bits = (low4 & uint8_t(mask & 15)) | (~low4 & uint8_t(mask >> 4 & 15));
-    const RowBytes16 low2 = RowBytes16((under & 2) == 0);
-    bits = (low2 & bits) | (~low2 & (bits >> 2));
-    const RowBytes16 low1 = RowBytes16((under & 1) == 0);
-    bits = (low1 & bits) | (~low1 & (bits >> 1));
-    const RowMask16 shown = opaque & ((bits & 1) == 0) & (under != kSpriteCover);
+    const RowMask16 shown = opaque & ~hide.Hidden(under);
     under = (under & RowBytes16(~opaque)) | (RowBytes16(opaque) & kSpriteCover);
     std::memcpy(priority + x, &under, 16);
     RowWords16 words;
@@ -189,7 +214,7 @@ inline bool PlaceSpriteRow(uint64_t left, uint64_t right, int x, int width, uint
     std::memcpy(line + x, &words, 32);
     return true;
 #else
-    (void)left, (void)right, (void)x, (void)width, (void)colour_base, (void)mask, (void)line, (void)priority;
+    (void)left, (void)right, (void)x, (void)width, (void)colour_base, (void)hide, (void)line, (void)priority;
     return false;
 #endif
 }
