@@ -92,6 +92,7 @@ double RandomStatesRate(uint64_t& sum) {
     auto scene = std::make_unique<RandomScene>();
     std::mt19937 random(20240611);
     for (uint8_t& byte : scene->graphics) byte = uint8_t(random());
+    scene->video.GraphicsChanged(0, scene->graphics.size());
     constexpr int kStates = 40, kRepeats = 20;
     double seconds = 0;
     for (int state = 0; state < kStates; ++state) {

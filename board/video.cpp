@@ -29,8 +29,8 @@ bool IsSpriteIndex(int32_t index) { return index >= -4 && index <= Video::kSprit
 
 void Video::Attach(const uint8_t* graphics, uint64_t graphics_length, const uint8_t* graphics_ram,
                    const uint16_t* regs_a, const uint16_t* regs_b, const uint16_t* outputs) {
-    graphics_ = graphics;
     graphics_length_ = graphics_length;
+    decoded_.Attach(graphics, graphics_length);
     graphics_ram_ = graphics_ram;
     regs_a_ = regs_a;
     regs_b_ = regs_b;

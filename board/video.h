@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "board/decoded_graphics.h"
 #include "board/sprite_bands.h"
 
 class StateStream;
@@ -34,6 +35,10 @@ public:
     // block A 32, block B 32, outputs 6). The board calls it once, after allocating them.
     void Attach(const uint8_t* graphics, uint64_t graphics_length, const uint8_t* graphics_ram,
                 const uint16_t* regs_a, const uint16_t* regs_b, const uint16_t* outputs);
+
+    // Bytes start .. start + length - 1 of the graphics region were written: the renderer keeps
+    // the region decoded and decodes them again. (The board's region is never written.)
+    void GraphicsChanged(uint64_t start, uint64_t length) { decoded_.Changed(start, length); }
 
     // Clears the palette cache and sprite list; the layer mask, border and pointers stay.
     void Reset();
@@ -101,9 +106,8 @@ private:
         if (offset >= kGraphicsRamBytes - 1) return 0xFFFF;
         return uint16_t(graphics_ram_[offset] << 8 | graphics_ram_[offset + 1]);
     }
-    const uint8_t* RowBytes(uint64_t start, uint64_t stride) const;
+    bool RowInside(uint64_t start, uint64_t stride) const;
 
-    const uint8_t* graphics_ = nullptr;
     uint64_t graphics_length_ = 0;
     const uint8_t* graphics_ram_ = nullptr;
     const uint16_t* regs_a_ = nullptr;
@@ -113,6 +117,7 @@ private:
     uint16_t sprites_[kSpriteWords] = {};
     uint16_t sprite_priority_ = 0;
     int32_t last_sprite_ = -4;  // word index of the last entry to draw, -4 for none
+    DecodedGraphics decoded_;  // the region's pens, decoded when attached
     mutable SpriteBands sprite_bands_;  // the list sorted for drawing, redone after each latch
     // The last line's plan, kept for its layer control (high half) and priority word (low half).
     mutable LinePlan plan_{};

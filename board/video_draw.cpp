@@ -133,10 +133,7 @@ int Video::ClampedBorder() const { return std::clamp<int32_t>(border, 0, kMaxBor
 
 // A row whose stride would run past the end of the graphics region is not drawn. Starts and
 // strides are far below 2^63, so the sum cannot wrap.
-inline const uint8_t* Video::RowBytes(uint64_t start, uint64_t stride) const {
-    if (start + stride > graphics_length_) return nullptr;
-    return graphics_ + start;
-}
+inline bool Video::RowInside(uint64_t start, uint64_t stride) const { return start + stride <= graphics_length_; }
 
 void Video::DrawLine(int picture_line, uint32_t* destination) const {
     if (ClampedBorder() == 0) {
@@ -258,15 +255,17 @@ void Video::DrawTiles(int y, uint16_t* line, uint8_t* priority, uint8_t bit) con
         const int pixel_row = (attributes & 0x40) != 0 ? size - 1 - row_in_tile : row_in_tile;
         uint64_t start = kLayerTiles + shape.code_bytes * (code & shape.code_mask) + shape.row_stride * pixel_row;
         if (kLayer == 1 && (column & 1) != 0) start += 4;  // odd columns take the row's second half
-        const uint8_t* bytes = RowBytes(start, shape.row_stride);
-        if (bytes == nullptr || video_pens::RowTransparent<shape.groups>(bytes)) continue;
+        if (!RowInside(start, shape.row_stride)) continue;
+        const uint64_t* groups = decoded_.Groups(start);
+        if (video_pens::RowTransparent<shape.groups>(groups)) continue;
 
         // With X flip the row's groups and each group's pixels run right to left.
         const bool flip_x = (attributes & 0x20) != 0;
         const uint16_t colour_base = uint16_t(512 * kLayer + 16 * (attributes & 31));
         for (int g = 0; g < shape.groups; ++g) {
             const int group_x = x + 8 * (flip_x ? shape.groups - 1 - g : g);
-            video_pens::LayLayerGroup<kMode>(bytes + 4 * g, flip_x, group_x, width, colour_base, bit, line, priority);
+            const uint64_t pens = flip_x ? video_pens::Flipped(groups[g]) : groups[g];
+            video_pens::LayLayerGroup<kMode>(pens, group_x, width, colour_base, bit, line, priority);
         }
     }
 }
@@ -315,18 +314,18 @@ void Video::DrawSpritesAt(int y, uint16_t* line, uint8_t* priority, const uint32
         // columns wrap within the 16 tiles that share the code's upper bits. A single sprite (one
         // column, one row) is the code either way.
         const bool wraps = !flip_x && !flip_y;
-        const uint64_t exchange_groups = flip_x ? ~uint64_t(0) : 0;  // X flip: the second group on the left
         int left = entry.left;
         for (int i = entry.first; i < entry.end; ++i, left += 16) {
             const uint32_t flipped = code + uint32_t(flip_x ? columns - 1 - i : i);
             const uint32_t wrapped = (code & ~0xFu) | ((code + uint32_t(i)) & 0xFu);
             const uint32_t tile = (wraps ? wrapped : flipped) + row_tiles;
-            const uint8_t* bytes = RowBytes(128ull * tile + row_offset, 8);
-            if (bytes == nullptr || video_pens::RowTransparent<2>(bytes)) continue;
-            const uint64_t group0 = video_pens::DecodeGroup(bytes, flip_x);
-            const uint64_t group1 = video_pens::DecodeGroup(bytes + 4, flip_x);
-            const uint64_t exchange = (group0 ^ group1) & exchange_groups;
-            const uint64_t on_left = group0 ^ exchange, on_right = group1 ^ exchange;
+            const uint64_t start = 128ull * tile + row_offset;
+            if (!RowInside(start, 8)) continue;
+            const uint64_t* groups = decoded_.Groups(start);
+            if (video_pens::RowTransparent<2>(groups)) continue;
+            const uint64_t group0 = groups[0], group1 = groups[1];
+            const uint64_t on_left = flip_x ? video_pens::Flipped(group1) : group0;
+            const uint64_t on_right = flip_x ? video_pens::Flipped(group0) : group1;
             if (video_pens::PlaceSpriteRow(on_left, on_right, left, width, colour_base, hide, line, priority)) continue;
             video_pens::PlaceSpritePens(on_left, left, width, colour_base, hide, line, priority);
             video_pens::PlaceSpritePens(on_right, left + 8, width, colour_base, hide, line, priority);

@@ -13,30 +13,36 @@ constexpr uint8_t kSpriteCover = 31;  // priority value of a pixel a sprite has 
 // Eight pens, one per byte, pixel 0 in the low byte; all eight transparent.
 constexpr uint64_t kTransparentGroup = 0x0F0F0F0F0F0F0F0Full;
 
-// Bit planes: pixel k of a group takes bit 7 - k of byte p as bit p of its pen. `normal` spreads
-// a plane byte so that pixel 0 lands in the low byte; `flipped` puts pixel 7 there, which lays an
-// X-flipped group left to right.
+// Bit planes: pixel k of a group takes bit 7 - k of byte p as bit p of its pen. The table spreads
+// a plane byte so that pixel 0 lands in the low byte.
 struct PlaneSpread {
     uint64_t normal[256];
-    uint64_t flipped[256];
 };
 
 constexpr PlaneSpread MakePlaneSpread() {
     PlaneSpread spread{};
     for (int value = 0; value < 256; ++value) {
-        for (int k = 0; k < 8; ++k) {
-            spread.normal[value] |= uint64_t(value >> (7 - k) & 1) << (8 * k);
-            spread.flipped[value] |= uint64_t(value >> k & 1) << (8 * k);
-        }
+        for (int k = 0; k < 8; ++k) spread.normal[value] |= uint64_t(value >> (7 - k) & 1) << (8 * k);
     }
     return spread;
 }
 
 inline constexpr PlaneSpread kPlaneSpread = MakePlaneSpread();
 
-inline uint64_t DecodeGroup(const uint8_t* bytes, bool flip_x) {
-    const uint64_t* spread = flip_x ? kPlaneSpread.flipped : kPlaneSpread.normal;
+inline uint64_t DecodeGroup(const uint8_t* bytes) {
+    const uint64_t* spread = kPlaneSpread.normal;
     return spread[bytes[0]] | spread[bytes[1]] << 1 | spread[bytes[2]] << 2 | spread[bytes[3]] << 3;
+}
+
+// The eight pens in reverse order, which lays an X-flipped group left to right.
+inline uint64_t Flipped(uint64_t pens) {
+#if defined(__GNUC__) || defined(__clang__)
+    return __builtin_bswap64(pens);
+#else
+    uint64_t reversed = 0;
+    for (int k = 0; k < 8; ++k) reversed |= (pens >> (8 * k) & 0xFF) << (56 - 8 * k);
+    return reversed;
+#endif
 }
 
 constexpr uint16_t Pen(uint64_t pens, int k) { return uint16_t(pens >> (8 * k) & 15); }
@@ -56,29 +62,26 @@ typedef int16_t RowWordMask16 __attribute__((vector_size(32)));
 #define VTRL_VIDEO_VECTORS 0
 #endif
 
-// True when all pens of `groups` groups are transparent: every plane byte is all ones.
+// True when all pens of `kGroups` decoded groups are transparent (pens are at most 15, so the
+// AND of pens is 15 only where all are).
 template <int kGroups>
-inline bool RowTransparent(const uint8_t* bytes) {
-    uint32_t all = 0xFFFFFFFF;
-    for (int g = 0; g < kGroups; ++g) {
-        uint32_t group;
-        std::memcpy(&group, bytes + 4 * g, 4);
-        all &= group;
-    }
-    return all == 0xFFFFFFFF;
+inline bool RowTransparent(const uint64_t* groups) {
+    uint64_t all = groups[0];
+    for (int g = 1; g < kGroups; ++g) all &= groups[g];
+    return all == kTransparentGroup;
 }
 
 // How a layer lays its pens. kOver (back to front): opaque pens take their colour and OR the
 // slot's bit into the priority buffer. kUnder (front to back): opaque pens fill only pixels
-// where nothing has drawn yet, and a group over pixels that are all drawn is not decoded at all.
+// where nothing has drawn yet, and a group over pixels that are all drawn is not read at all.
 // kUnderMarked: as kUnder, and each pixel filled takes the slot's mark (`bit`) in the priority
 // buffer (which starts at 0): the frontmost slot that draws decides whether a sprite shows.
 enum class LayerMode { kOver, kUnder, kUnderMarked };
 
-// One layer group (4 plane bytes) at x..x+7.
+// One decoded layer group, as placed (pixel 0 leftmost), at x..x+7.
 template <LayerMode kMode>
-inline void LayLayerGroup(const uint8_t* bytes, bool flip_x, int x, int width, uint16_t colour_base, uint8_t bit,
-                          uint16_t* line, uint8_t* priority) {
+inline void LayLayerGroup(uint64_t pens, int x, int width, uint16_t colour_base, uint8_t bit, uint16_t* line,
+                          uint8_t* priority) {
     constexpr bool kUnder = kMode != LayerMode::kOver;
 #if VTRL_VIDEO_VECTORS
     if (x >= 0 && x <= width - 8) {
@@ -91,7 +94,6 @@ inline void LayLayerGroup(const uint8_t* bytes, bool flip_x, int x, int width, u
             std::memcpy(any, &empty, 16);
             if ((any[0] | any[1]) == 0) return;
         }
-        const uint64_t pens = DecodeGroup(bytes, flip_x);
         if (pens == kTransparentGroup) return;
         PenBytes pen_bytes;
         std::memcpy(&pen_bytes, &pens, 8);
@@ -114,7 +116,6 @@ inline void LayLayerGroup(const uint8_t* bytes, bool flip_x, int x, int width, u
         return;
     }
 #endif
-    const uint64_t pens = DecodeGroup(bytes, flip_x);
     if (pens == kTransparentGroup) return;
     for (int k = 0; k < 8; ++k) {
         const int px = x + k;

@@ -156,6 +156,7 @@ TEST(VideoLayer, TilemapsPastGraphicsRamReadAsAllOnes) {
     Scene inside(0x1080000);
     for (Scene* scene : {&outside, &inside}) {
         for (size_t i = 0; i < scene->graphics.size(); ++i) scene->graphics[i] = uint8_t(i * 2654435761u >> 13);
+        scene->GraphicsWritten();
     }
     for (int layer = 1; layer <= 3; ++layer) {
         for (uint16_t base_register : {0x9300, 0x9340, 0x93C0}) {

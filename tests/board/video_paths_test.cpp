@@ -54,6 +54,7 @@ TEST(VideoPaths, FixedPathEqualsGeneralPathAndBordersOnlyWidenThePicture) {
     for (uint64_t size : region_sizes) {
         Scene scene(size);
         for (uint8_t& byte : scene.graphics) byte = uint8_t(random());
+        scene.GraphicsWritten();
         for (int state = 0; state < 16; ++state) {
             Randomize(scene, random, state);
             const int border = int(random() % 65);
@@ -99,6 +100,7 @@ TEST(VideoPaths, LinesEqualTheSlotsDrawnBackToFront) {
     std::mt19937 random(99);
     Scene scene(0x900000);
     for (uint8_t& byte : scene.graphics) byte = uint8_t(random());
+    scene.GraphicsWritten();
     for (int state = 0; state < 24; ++state) {
         Randomize(scene, random, state);
         // From state 12 on, half the pixels transparent, so that slots behind show through.
@@ -107,6 +109,7 @@ TEST(VideoPaths, LinesEqualTheSlotsDrawnBackToFront) {
                 const uint8_t clear = uint8_t(random());
                 for (size_t p = 0; p < 4; ++p) scene.graphics[i + p] |= clear;
             }
+            scene.GraphicsWritten();
         }
         const int border = state % 3 == 0 ? 0 : int(random() % 65);
         for (int line = int(random() % 4); line < 224; line += 4) {
@@ -121,6 +124,7 @@ TEST(VideoPaths, BordersOutsideTheirRangeDrawAsTheNearestEnd) {
     std::mt19937 random(7);
     Scene scene;
     for (uint8_t& byte : scene.graphics) byte = uint8_t(random());
+    scene.GraphicsWritten();
     Randomize(scene, random, 1);
     for (int line : {0, 117, 223}) {
         EXPECT_EQ(Draw(scene, 1000, line, false), Draw(scene, 64, line, false));

@@ -55,6 +55,8 @@ struct Scene {
     Scene& operator=(Scene const&) = delete;
 
     void Attach() { video.Attach(graphics.data(), graphics.size(), ram.data(), regs_a, regs_b, outputs); }
+    // Graphics written in place, not through Row.
+    void GraphicsWritten() { video.GraphicsChanged(0, graphics.size()); }
 
     void Word(uint32_t offset, uint16_t value) {
         ram[offset] = uint8_t(value >> 8);
@@ -86,6 +88,7 @@ struct Scene {
                 graphics[start + 4 * g + p] = byte;
             }
         }
+        video.GraphicsChanged(start, 4 * uint64_t(groups));
     }
 
     // Layer tile `code`, pen(row, pixel); layer 1 fills both column halves alike.
