@@ -74,20 +74,16 @@ int main() {
     z80.Reset();
     z80.sp = 0xF000;
 
-    constexpr uint64_t kInstructions = 100'000'000;
+    // About 100 million instructions of the mix, run as the board's interpreter mode runs them.
+    constexpr uint64_t kCycles = 1'055'000'000;
     auto begin = std::chrono::steady_clock::now();
-    for (uint64_t n = 0; n < kInstructions; ++n) {
-        z80.r = uint8_t(z80.r + 1);
-        z80.instruction_cycles = 0;
-        z80.jumped = 0;
-        z80.Execute(z80.Fetch8(), 0);
-        z80.cycles += z80.instruction_cycles;
-    }
+    while (z80.cycles < kCycles) z80.Interpret(kCycles);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 
-    std::printf("Z80 interpreter: %.1f million instructions per second\n", kInstructions / seconds / 1e6);
+    uint64_t instructions = z80.instruction_count;
+    std::printf("Z80 interpreter: %.1f million instructions per second\n", instructions / seconds / 1e6);
     std::printf("  %llu instructions, %llu cycles in %.3f s (%.0f MHz of Z80 time)\n",
-                static_cast<unsigned long long>(kInstructions), static_cast<unsigned long long>(z80.cycles), seconds,
+                static_cast<unsigned long long>(instructions), static_cast<unsigned long long>(z80.cycles), seconds,
                 z80.cycles / seconds / 1e6);
     return 0;
 }

@@ -172,6 +172,11 @@ struct Z80 {
         }
         ExecutePrefixed(opcode, mode);
     }
+    // Runs whole instructions, as a run loop's plain passes do, until cycles reach the target or
+    // an instruction leaves the run loop something to do: HALT, EI, and with entries recorded or
+    // an interrupt pending, one that sets `jumped`. Each one counts in instruction_count. The
+    // caller takes interrupts and the instruction after EI itself, before calling.
+    void Interpret(uint64_t target);
     void ExecuteCB(int mode);
     void ExecuteED();
     uint32_t AcceptInterrupt() {
@@ -188,15 +193,20 @@ private:
     // same for the CB and ED groups.
     using Handler = void (*)(Z80&);
     using CBHandler = void (*)(Z80&, uint16_t address);
+    using LoopHandler = uint32_t (*)(Z80&, uint32_t pc);
+    static constexpr uint32_t kLeaveLoop = 0x10000;
     static const Handler kHandlers[3][256];
     static const CBHandler kCBHandlers[3][256];
     static const Handler kEDHandlers[256];
+    static const LoopHandler kLoopHandlers[256];
     template <int kMode, int kOpcode>
     static void Run(Z80& z80);
     template <int kMode, int kOpcode>
     static void RunCB(Z80& z80, uint16_t address);
     template <int kOpcode>
     static void RunED(Z80& z80);
+    template <int kOpcode>
+    static uint32_t RunInLoop(Z80& z80, uint32_t pc);
 
     // Register index 0-7 of the opcodes; index 6 is the spare byte, which no instruction writes.
     static constexpr uint8_t Z80::* kReg8[8] = {&Z80::b, &Z80::c, &Z80::d, &Z80::e,

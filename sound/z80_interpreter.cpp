@@ -76,10 +76,6 @@ const Z80::CBHandler Z80::kCBHandlers[3][256] = {
 const Z80::Handler Z80::kEDHandlers[256] = {VTRL_Z80_ALL_OPS};
 #undef VTRL_Z80_OP
 
-#undef VTRL_Z80_ALL_OPS
-#undef VTRL_Z80_OPS64
-#undef VTRL_Z80_OPS16
-#undef VTRL_Z80_OPS4
 
 template <int kMode, int kOpcode>
 inline void Z80::ExecuteOp() {
@@ -404,5 +400,66 @@ void Z80::BlockIo(int kind, int step) {
     SetPair(2, 0, uint16_t(hl + step));
     f = uint8_t((f & kFlagC) | kFlagN | (b == 0 ? kFlagZ : 0));
 }
+
+// Whether an unprefixed opcode can leave Interpret something to do: HALT, EI, a prefix (whose
+// instruction may be any of these) and the opcodes that set `jumped`.
+constexpr bool MayLeaveLoop(int opcode) {
+    return opcode == 0x76 || opcode == 0xFB || opcode == 0xCB || opcode == 0xDD || opcode == 0xED ||
+           opcode == 0xFD || opcode == 0xC9 || opcode == 0xE9 || (opcode & 0xC7) == 0xC0;
+}
+
+// PC comes in past the opcode and goes back out with bit 16 set when Interpret is to return, so
+// that it stays in a register from one instruction to the next.
+template <int kOpcode>
+uint32_t Z80::RunInLoop(Z80& z80, uint32_t pc) {
+    z80.pc = uint16_t(pc);
+    if constexpr (MayLeaveLoop(kOpcode)) z80.jumped = 0;
+    if constexpr (kOpcode == 0xDD || kOpcode == 0xFD) {
+        z80.instruction_cycles = 0;
+        z80.ExecutePrefixed(uint8_t(kOpcode), 0);
+    } else {
+        z80.instruction_cycles = kBaseCycles[kOpcode];
+        z80.ExecuteOp<0, kOpcode>();
+    }
+    z80.cycles += z80.instruction_cycles;
+    if constexpr (MayLeaveLoop(kOpcode)) {
+        if (z80.halted || z80.ei_delay || (z80.jumped && (z80.record_entries || z80.irq))) return kLeaveLoop;
+    }
+    return z80.pc;
+}
+
+#define VTRL_Z80_OP(n) &Z80::RunInLoop<(n)>,
+const Z80::LoopHandler Z80::kLoopHandlers[256] = {VTRL_Z80_ALL_OPS};
+#undef VTRL_Z80_OP
+
+void Z80::Interpret(uint64_t target) {
+    jumped = 0;  // only the opcodes that may set it clear it
+    uint32_t next = pc;
+    // The page of the last opcode fetch, kept while fetches stay in it; pages stay put while the
+    // bus lives.
+    uint32_t fetch_page = ~0u;
+    const uint8_t* fetch_bytes = nullptr;
+    while (cycles < target) {
+        r = uint8_t(r + 1);
+        instruction_count += 1;
+        uint8_t opcode;
+        if ((next >> Z80Bus::kPageShift) == fetch_page) {
+            opcode = fetch_bytes[next & Z80Bus::kPageMask];
+        } else if (const uint8_t* page = bus->read_pages[next >> Z80Bus::kPageShift]) {
+            fetch_page = next >> Z80Bus::kPageShift;
+            fetch_bytes = page;
+            opcode = page[next & Z80Bus::kPageMask];
+        } else {
+            opcode = bus->Read(uint16_t(next));
+        }
+        next = kLoopHandlers[opcode](*this, uint16_t(next + 1));
+        if (next & kLeaveLoop) return;
+    }
+}
+
+#undef VTRL_Z80_ALL_OPS
+#undef VTRL_Z80_OPS64
+#undef VTRL_Z80_OPS16
+#undef VTRL_Z80_OPS4
 
 }  // namespace korvex

@@ -57,7 +57,8 @@ void RunZ80(Z80& z, uint64_t target, uint32_t mode) {
                 BlocksStep(z, lookup);
             }
         } else if (mode == kRunInterp) {
-            InterpretOne(z, true);
+            z.Interpret(target);
+            if (z.jumped) z.RecordEntry(z.pc);
         } else {
             BlocksStep(z, lookup);
         }

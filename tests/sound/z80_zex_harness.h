@@ -11,7 +11,7 @@
 namespace z80test {
 
 // The instruction exercisers are CP/M programs: loaded at 0x100, they print through BDOS
-// (jump to 0x0005: C = 2 prints E, C = 9 the text at DE up to '$') and end by jumping to 0.
+// (call 0x0005: C = 2 prints E, C = 9 the text at DE up to '$') and end by jumping to 0.
 constexpr uint16_t kGroupTable = 0x013A;
 constexpr int kZexGroups = 67;
 
@@ -41,9 +41,12 @@ inline ZexRun RunZex(std::string const& name, std::vector<int> const& groups = {
     if (program.empty()) return run;
     run.loaded = true;
 
+    // CP/M's entries are HALTs, so that the run loop stops there: the warm boot at 0 and BDOS at
+    // 5, whose word at 6 also sets the stack top.
     FlatBus bus;
     bus.Load(0x0100, program);
-    bus.Load(0x0005, {0xC3, 0x00, 0xF0});  // BDOS entry; its word at 6 also sets the stack top
+    bus.Load(0x0000, {0x76});
+    bus.Load(0x0005, {0x76, 0x00, 0xF0});
     if (!groups.empty()) {
         std::vector<uint8_t> table(bus.memory.begin() + kGroupTable, bus.memory.begin() + kGroupTable + 2 * kZexGroups);
         uint16_t at = kGroupTable;
@@ -59,15 +62,15 @@ inline ZexRun RunZex(std::string const& name, std::vector<int> const& groups = {
     z80.Reset();
     z80.pc = 0x0100;
     for (;;) {
-        if (z80.pc == 0x0000) break;
-        if (z80.pc == 0x0005) {
-            if (z80.c == 2) run.output += char(z80.e);
-            if (z80.c == 9)
-                for (uint16_t at = z80.GetPair(1, 0); bus.memory[at] != '$'; ++at) run.output += char(bus.memory[at]);
-            z80.pc = z80.Pop();
-            continue;
-        }
-        Step(z80);
+        if (z80.ei_delay) Step(z80);
+        z80.Interpret(UINT64_MAX);
+        if (!z80.halted) continue;
+        if (z80.pc != 0x0006) break;
+        if (z80.c == 2) run.output += char(z80.e);
+        if (z80.c == 9)
+            for (uint16_t at = z80.GetPair(1, 0); bus.memory[at] != '$'; ++at) run.output += char(bus.memory[at]);
+        z80.halted = 0;
+        z80.pc = z80.Pop();
     }
     run.ok = CountOccurrences(run.output, "  OK");
     run.errors = CountOccurrences(run.output, "ERROR");
