@@ -423,7 +423,11 @@ uint32_t Z80::RunInLoop(Z80& z80, uint32_t pc) {
     }
     z80.cycles += z80.instruction_cycles;
     if constexpr (MayLeaveLoop(kOpcode)) {
-        if (z80.halted || z80.ei_delay || (z80.jumped && (z80.record_entries || z80.irq))) return kLeaveLoop;
+        if (z80.halted || z80.ei_delay) return kLeaveLoop;
+        if (z80.jumped) {
+            if (z80.record_entries || z80.irq) return kLeaveLoop;
+            z80.jumped = 0;
+        }
     }
     return z80.pc;
 }
@@ -433,7 +437,7 @@ const Z80::LoopHandler Z80::kLoopHandlers[256] = {VTRL_Z80_ALL_OPS};
 #undef VTRL_Z80_OP
 
 void Z80::Interpret(uint64_t target) {
-    jumped = 0;  // only the opcodes that may set it clear it
+    jumped = 0;  // an instruction that sets it returns, or clears it again
     uint32_t next = pc;
     // The page of the last opcode fetch, kept while fetches stay in it; pages stay put while the
     // bus lives.
