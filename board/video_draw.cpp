@@ -312,13 +312,16 @@ void Video::DrawSpritesAt(int y, uint16_t* line, uint8_t* priority, const uint32
         const uint64_t row_offset = 8ull * uint64_t(row_in_tile);
         // Tile of column i: with a flip, code + the tile column + 16 x the tile row; without, the
         // columns wrap within the 16 tiles that share the code's upper bits. A single sprite (one
-        // column, one row) is the code either way.
+        // column, one row) is the code either way. So: base + (column part AND wrap), the column
+        // part stepping by one (down with X flip) from column to column.
         const bool wraps = !flip_x && !flip_y;
+        const uint32_t wrap = wraps ? 0xFu : ~0u;
+        const uint32_t base = (wraps ? code & ~0xFu : 0) + row_tiles;
+        const uint32_t step = flip_x ? ~0u : 1u;
+        uint32_t column_part = (wraps ? code & 0xFu : code + (flip_x ? uint32_t(columns - 1) : 0)) + step * entry.first;
         int left = entry.left;
-        for (int i = entry.first; i < entry.end; ++i, left += 16) {
-            const uint32_t flipped = code + uint32_t(flip_x ? columns - 1 - i : i);
-            const uint32_t wrapped = (code & ~0xFu) | ((code + uint32_t(i)) & 0xFu);
-            const uint32_t tile = (wraps ? wrapped : flipped) + row_tiles;
+        for (int i = entry.first; i < entry.end; ++i, left += 16, column_part += step) {
+            const uint32_t tile = base + (column_part & wrap);
             const uint64_t start = 128ull * tile + row_offset;
             if (!RowInside(start, 8)) continue;
             const uint64_t* groups = decoded_.Groups(start);
