@@ -106,7 +106,6 @@ private:
         if (offset >= kGraphicsRamBytes - 1) return 0xFFFF;
         return uint16_t(graphics_ram_[offset] << 8 | graphics_ram_[offset + 1]);
     }
-    bool RowInside(uint64_t start, uint64_t stride) const;
 
     uint64_t graphics_length_ = 0;
     const uint8_t* graphics_ram_ = nullptr;

@@ -131,10 +131,6 @@ inline void FillLine(uint16_t* line, int width) {
 
 int Video::ClampedBorder() const { return std::clamp<int32_t>(border, 0, kMaxBorder); }
 
-// A row whose stride would run past the end of the graphics region is not drawn. Starts and
-// strides are far below 2^63, so the sum cannot wrap.
-inline bool Video::RowInside(uint64_t start, uint64_t stride) const { return start + stride <= graphics_length_; }
-
 void Video::DrawLine(int picture_line, uint32_t* destination) const {
     if (ClampedBorder() == 0) {
         Compose<false>(picture_line, destination);
@@ -246,6 +242,9 @@ void Video::DrawTiles(int y, uint16_t* line, uint8_t* priority, uint8_t bit) con
     const int u = (scroll_x + 64 - border) & map_mask;
     const uint32_t map = (uint32_t(regs_a_[kLayer]) << 8) & 0x3C000;
 
+    // Taken once: stores to the line buffers could alias the decoded graphics' pointer.
+    const uint64_t* const decoded = decoded_.Groups(0);
+    const uint64_t graphics_length = graphics_length_;
     int column = u / size;
     for (int x = -(u & (size - 1)); x < width; x += size, column = (column + 1) & 63) {
         // Cells are 4-aligned: both words lie in graphics RAM or both past its end.
@@ -255,8 +254,10 @@ void Video::DrawTiles(int y, uint16_t* line, uint8_t* priority, uint8_t bit) con
         const int pixel_row = (attributes & 0x40) != 0 ? size - 1 - row_in_tile : row_in_tile;
         uint64_t start = kLayerTiles + shape.code_bytes * (code & shape.code_mask) + shape.row_stride * pixel_row;
         if (kLayer == 1 && (column & 1) != 0) start += 4;  // odd columns take the row's second half
-        if (!RowInside(start, shape.row_stride)) continue;
-        const uint64_t* groups = decoded_.Groups(start);
+        // A row reaching past the region's end is not drawn (starts and strides are far below
+        // 2^63: the sum cannot wrap).
+        if (start + shape.row_stride > graphics_length) continue;
+        const uint64_t* groups = decoded + (start >> 2);
         if (video_pens::RowTransparent<shape.groups>(groups)) continue;
 
         // With X flip the row's groups and each group's pixels run right to left.
@@ -287,6 +288,9 @@ bool Video::SpritesReach(int y) const {
 template <bool kBordered, bool kThresholds>
 void Video::DrawSpritesAt(int y, uint16_t* line, uint8_t* priority, const uint32_t* masks) const {
     const int width = kBordered ? kBaseWidth + 2 * ClampedBorder() : kBaseWidth;
+    // Taken once: stores to the line buffers could alias the decoded graphics' pointer.
+    const uint64_t* const decoded = decoded_.Groups(0);
+    const uint64_t graphics_length = graphics_length_;
     // From the end of the list down: a sprite covers every sprite drawn after it.
     const SpriteBands& bands = Bands();
     for (uint16_t number : bands.At(y)) {
@@ -323,8 +327,8 @@ void Video::DrawSpritesAt(int y, uint16_t* line, uint8_t* priority, const uint32
         for (int i = entry.first; i < entry.end; ++i, left += 16, column_part += step) {
             const uint32_t tile = base + (column_part & wrap);
             const uint64_t start = 128ull * tile + row_offset;
-            if (!RowInside(start, 8)) continue;
-            const uint64_t* groups = decoded_.Groups(start);
+            if (start + 8 > graphics_length) continue;  // past the region's end
+            const uint64_t* groups = decoded + (start >> 2);
             if (video_pens::RowTransparent<2>(groups)) continue;
             const uint64_t group0 = groups[0], group1 = groups[1];
             const uint64_t on_left = flip_x ? video_pens::Flipped(group1) : group0;

@@ -56,8 +56,6 @@ typedef uint16_t LineWords __attribute__((vector_size(16)));
 typedef int16_t LineMask __attribute__((vector_size(16)));
 typedef uint8_t RowBytes16 __attribute__((vector_size(16)));
 typedef int8_t RowMask16 __attribute__((vector_size(16)));
-typedef uint16_t RowWords16 __attribute__((vector_size(32)));
-typedef int16_t RowWordMask16 __attribute__((vector_size(32)));
 #else
 #define VTRL_VIDEO_VECTORS 0
 #endif
@@ -204,15 +202,23 @@ inline bool PlaceSpriteRow(uint64_t left, uint64_t right, int x, int width, uint
     RowBytes16 under;
     std::memcpy(&under, priority + x, 16);
     const RowMask16 opaque = pens != kTransparentPen;
-    const RowMask16 shown = opaque & ~hide.Hidden(under);
+    const Halves shown = Halves(opaque & ~hide.Hidden(under));
     under = (under & RowBytes16(~opaque)) | (RowBytes16(opaque) & kSpriteCover);
     std::memcpy(priority + x, &under, 16);
-    RowWords16 words;
-    std::memcpy(&words, line + x, 32);
-    const RowWords16 keep = RowWords16(__builtin_convertvector(shown, RowWordMask16));
-    const RowWords16 colours = __builtin_convertvector(pens, RowWords16) + colour_base;
-    words = (words & ~keep) | (colours & keep);
-    std::memcpy(line + x, &words, 32);
+    // The line entries eight at a time: a 16-lane word vector would go through memory.
+    const uint64_t halves[2] = {left, right};
+    for (int h = 0; h < 2; ++h) {
+        PenBytes half_pens, half_shown;
+        std::memcpy(&half_pens, &halves[h], 8);
+        const uint64_t shown_bits = shown[h];
+        std::memcpy(&half_shown, &shown_bits, 8);
+        LineWords words;
+        std::memcpy(&words, line + x + 8 * h, 16);
+        const LineWords keep = LineWords(__builtin_convertvector(PenMask(half_shown), LineMask));
+        const LineWords colours = __builtin_convertvector(half_pens, LineWords) + colour_base;
+        words = (words & ~keep) | (colours & keep);
+        std::memcpy(line + x + 8 * h, &words, 16);
+    }
     return true;
 #else
     (void)left, (void)right, (void)x, (void)width, (void)colour_base, (void)hide, (void)line, (void)priority;
