@@ -96,7 +96,8 @@ inline void LayLayerGroup(uint64_t pens, int x, int width, uint16_t colour_base,
         PenBytes pen_bytes;
         std::memcpy(&pen_bytes, &pens, 8);
         const PenMask opaque = pen_bytes != kTransparentPen;
-        LineWords keep = LineWords(__builtin_convertvector(opaque, LineMask));
+        // A byte lane doubled is its word mask; a pen next to a zero byte is its word.
+        LineWords keep = LineWords(__builtin_shufflevector(opaque, opaque, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7));
         if constexpr (kUnder) keep &= empty;
         if constexpr (kMode != LayerMode::kUnder) {
             PenBytes bits;
@@ -108,7 +109,10 @@ inline void LayLayerGroup(uint64_t pens, int x, int width, uint16_t colour_base,
             }
             std::memcpy(priority + x, &bits, 8);
         }
-        const LineWords colours = __builtin_convertvector(pen_bytes, LineWords) + colour_base;
+        const PenBytes zero{};
+        const LineWords colours =
+            LineWords(__builtin_shufflevector(pen_bytes, zero, 0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15)) +
+            colour_base;
         words = (words & ~keep) | (colours & keep);
         std::memcpy(line + x, &words, 16);
         return;
@@ -202,20 +206,24 @@ inline bool PlaceSpriteRow(uint64_t left, uint64_t right, int x, int width, uint
     RowBytes16 under;
     std::memcpy(&under, priority + x, 16);
     const RowMask16 opaque = pens != kTransparentPen;
-    const Halves shown = Halves(opaque & ~hide.Hidden(under));
+    const RowMask16 shown = opaque & ~hide.Hidden(under);
     under = (under & RowBytes16(~opaque)) | (RowBytes16(opaque) & kSpriteCover);
     std::memcpy(priority + x, &under, 16);
-    // The line entries eight at a time: a 16-lane word vector would go through memory.
-    const uint64_t halves[2] = {left, right};
+    // The line entries eight at a time (a sixteen-lane word vector would go through memory): a
+    // byte lane doubled is its word mask, a pen next to a zero byte is its word.
+    const RowMask16 zero{};
+    const RowMask16 keep_halves[2] = {
+        __builtin_shufflevector(shown, shown, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7),
+        __builtin_shufflevector(shown, shown, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15, 15)};
+    const RowMask16 pens_signed = RowMask16(pens);
+    const RowMask16 pen_halves[2] = {
+        __builtin_shufflevector(pens_signed, zero, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23),
+        __builtin_shufflevector(pens_signed, zero, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31)};
     for (int h = 0; h < 2; ++h) {
-        PenBytes half_pens, half_shown;
-        std::memcpy(&half_pens, &halves[h], 8);
-        const uint64_t shown_bits = shown[h];
-        std::memcpy(&half_shown, &shown_bits, 8);
         LineWords words;
         std::memcpy(&words, line + x + 8 * h, 16);
-        const LineWords keep = LineWords(__builtin_convertvector(PenMask(half_shown), LineMask));
-        const LineWords colours = __builtin_convertvector(half_pens, LineWords) + colour_base;
+        const LineWords keep = LineWords(keep_halves[h]);
+        const LineWords colours = LineWords(pen_halves[h]) + colour_base;
         words = (words & ~keep) | (colours & keep);
         std::memcpy(line + x + 8 * h, &words, 16);
     }
