@@ -116,14 +116,23 @@ inline SpriteRow SpriteRowAt(const SpriteEntry& entry, int y) {
     return {j, top};
 }
 
-// Background entries over the whole width, eight at a time where the compiler has vector types
-// (the buffer has room up to the next multiple of eight).
-inline void FillLine(uint16_t* line, int width) {
+// Background entries over the whole width, eight at a time where the compiler has vector types,
+// and with a priority buffer, priority entries 0 sixteen at a time (the buffers have room up to
+// the next multiple of sixteen). One pass: a separate clear of the priority buffer becomes a
+// string instruction that costs more to start than these stores.
+inline void FillLine(uint16_t* line, uint8_t* priority, int width) {
 #if VTRL_VIDEO_VECTORS
     const video_pens::LineWords background = video_pens::LineWords{} + Video::kNoPixel;
-    for (int x = 0; x < width; x += 8) std::memcpy(line + x, &background, 16);
+    video_pens::RowBytes16 zeros{};
+    __asm__("" : "+m"(zeros));  // a value unknown to the compiler, which so keeps the stores as they are
+    for (int x = 0; x < width; x += 16) {
+        std::memcpy(line + x, &background, 16);
+        std::memcpy(line + x + 8, &background, 16);
+        if (priority != nullptr) std::memcpy(priority + x, &zeros, 16);
+    }
 #else
     std::fill_n(line, width, Video::kNoPixel);
+    if (priority != nullptr) std::fill_n(priority, width, uint8_t(0));
 #endif
 }
 
@@ -165,7 +174,6 @@ void Video::Compose(int picture_line, uint32_t* destination) const {
     const int width = kBordered ? std::min(kBaseWidth + 2 * ClampedBorder(), kMaxWidth) : kBaseWidth;
     uint16_t line[kMaxWidth];
     uint8_t priority[kMaxWidth];
-    FillLine(line, width);
     const int y = picture_line + kFirstPictureRaster;
     const uint16_t layer_control = regs_b_[kLayerControlRegister];
     const uint16_t video_control = regs_a_[kVideoControlRegister];
@@ -184,13 +192,14 @@ void Video::Compose(int picture_line, uint32_t* destination) const {
     // slot that drew exactly where it hides it behind all that drew: the slots go front to back,
     // each filling the pixels still empty, and leave their mark there where sprites will read it.
     if ((layer_mask & 1) != 0 && SpritesReach(y)) {
-        std::memset(priority, 0, size_t(width));
+        FillLine(line, priority, width);
         for (int slot = 2; slot >= 0; --slot) {
             if (shown(plan.layers[slot]))
                 DrawLayerAt<kBordered, LayerMode::kUnderMarked>(plan.layers[slot], y, line, priority, plan.marks[slot]);
         }
         DrawSpritesAt<kBordered, true>(y, line, priority, nullptr);
     } else {
+        FillLine(line, nullptr, width);
         for (int slot = 2; slot >= 0; --slot) {
             if (shown(plan.layers[slot]))
                 DrawLayerAt<kBordered, LayerMode::kUnder>(plan.layers[slot], y, line, nullptr, 0);
