@@ -1,11 +1,14 @@
 // Interpreted Z80 instructions per second over a fixed mix: loads, ALU, indexed forms,
 // CB operations, branches, calls, stack and a short block copy, as a sound program uses them.
+// With "zexall" or "zexdoc", the whole instruction exerciser instead: its time and rate.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "sound/z80.h"
+#include "z80_zex_harness.h"
 
 namespace {
 
@@ -65,7 +68,31 @@ std::vector<uint8_t> MixProgram() {
 
 }  // namespace
 
-int main() {
+namespace {
+
+int RunExerciser(const char* name) {
+    auto begin = std::chrono::steady_clock::now();
+    z80test::ZexRun run = z80test::RunZex(name);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    if (!run.loaded) {
+        std::fprintf(stderr, "no %s.com in %s/z80-zex\n", name, VTRL_TEST_DATA);
+        return 1;
+    }
+    std::printf("%s: %d of %d groups OK%s in %.2f s\n", name, run.ok, z80test::kZexGroups,
+                run.completed && run.errors == 0 ? "" : " (run FAILED)", seconds);
+    std::printf("  %llu instructions, %.1f million instructions per second\n",
+                static_cast<unsigned long long>(run.instructions), run.instructions / seconds / 1e6);
+    return run.completed && run.errors == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1) {
+        if (std::strcmp(argv[1], "zexall") == 0 || std::strcmp(argv[1], "zexdoc") == 0) return RunExerciser(argv[1]);
+        std::fprintf(stderr, "usage: z80_bench [zexall|zexdoc]\n");
+        return 2;
+    }
     RamBus bus;
     std::vector<uint8_t> program = MixProgram();
     std::copy(program.begin(), program.end(), bus.memory);

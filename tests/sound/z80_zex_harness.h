@@ -21,6 +21,7 @@ struct ZexRun {
     int ok = 0;
     int errors = 0;
     bool completed = false;
+    uint64_t instructions = 0;  // every one the Z80 ran, HALTs at the CP/M entries included
 };
 
 inline std::vector<uint8_t> ReadFileBytes(std::string const& path) {
@@ -62,16 +63,21 @@ inline ZexRun RunZex(std::string const& name, std::vector<int> const& groups = {
     z80.Reset();
     z80.pc = 0x0100;
     for (;;) {
-        if (z80.ei_delay) Step(z80);
-        z80.Interpret(UINT64_MAX);
-        if (!z80.halted) continue;
-        if (z80.pc != 0x0006) break;
-        if (z80.c == 2) run.output += char(z80.e);
-        if (z80.c == 9)
-            for (uint16_t at = z80.GetPair(1, 0); bus.memory[at] != '$'; ++at) run.output += char(bus.memory[at]);
-        z80.halted = 0;
-        z80.pc = z80.Pop();
+        if (z80.halted) {
+            if (z80.pc != 0x0006) break;
+            if (z80.c == 2) run.output += char(z80.e);
+            if (z80.c == 9)
+                for (uint16_t at = z80.GetPair(1, 0); bus.memory[at] != '$'; ++at) run.output += char(bus.memory[at]);
+            z80.halted = 0;
+            z80.pc = z80.Pop();
+        } else if (z80.ei_delay) {
+            Step(z80);  // the instruction after EI, which the run loop leaves to its caller
+            ++run.instructions;
+        } else {
+            z80.Interpret(UINT64_MAX);
+        }
     }
+    run.instructions += z80.instruction_count;
     run.ok = CountOccurrences(run.output, "  OK");
     run.errors = CountOccurrences(run.output, "ERROR");
     run.completed = run.output.find("Tests complete") != std::string::npos;
