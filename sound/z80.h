@@ -175,7 +175,7 @@ struct Z80 {
     // Runs whole instructions, as a run loop's plain passes do, until cycles reach the target or
     // an instruction leaves the run loop something to do: HALT, EI, and with entries recorded or
     // an interrupt pending, one that sets `jumped`. Each one counts in instruction_count. The
-    // caller takes interrupts and the instruction after EI itself, before calling.
+    // caller takes interrupts, the instruction after EI and a halted CPU itself, before calling.
     void Interpret(uint64_t target);
     void ExecuteCB(int mode);
     void ExecuteED();
