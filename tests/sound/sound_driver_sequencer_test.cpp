@@ -68,6 +68,54 @@ SoundProgramFixture SequencerProgram() {
     return p;
 }
 
+// A second song table on the same program: music on voices 0 and 1, an effect on voice 1, a
+// held single note on voice 2 and a sampled sound of two steps on ADPCM slot 0.
+constexpr uint32_t kHeldSongs = 0x4100;
+constexpr uint32_t kHeldSong = 0x5400, kHeldEffect = 0x5500, kHeldNote = 0x5580, kTwoStepSound = 0x55C0;
+
+SoundProgramFixture HeldSongProgram() {
+    SoundProgramFixture p = SequencerProgram();
+    // Instrument 1: sample 1, marked, attack 1 (0x8000), decay 2 (0x4000) down to the sustain
+    // level 0x7FFF (entry 6), which it meets exactly; then 4 (0x0100).
+    p.Bytes(SoundProgramFixture::kInstrumentTables + 8, {0x01, 0x80, 0x00, 1, 2, 6, 4, 5});
+    p.TableWord(Table::kSustainLevels, 6, 0x7FFF);
+    p.TableWord(Table::kLfoRates, 1, 0x4000);  // a quarter period a step
+    p.TableWord(Table::kVibratoDepths, 1, 0x0100);
+    p.AdpcmSample(3, 2, 0x1000, 0x1080);  // two steps of 64
+    p.SongTable(0, 0, {kHeldSong, kHeldEffect, kHeldNote, kTwoStepSound}, kHeldSongs);
+    p.Bytes(kHeldSong, {0x00, 0x00, 0x21, 0x00, 0x80});
+    p.Bytes(kHeldSong + 0x21, {
+                                  0xC1, 0x01, 0x00,  // tempo 0x100
+                                  0xC4, 0x01,        // instrument 1
+                                  0xC6, 0x02,        // channel volume
+                                  0xE4, 0x05, 0x5A,  // the echo length it has: no reset
+                                  0xDD, 0xC0,        // transpose offset -64
+                                  0xD0,              // mark 0
+                                  0xDD, 0x01,        // +1
+                                  0xD4, 0x41,        // 65 times more: +2 in all
+                                  0x90, 0x3C, 0x00,  // note 60 (62), no release
+                                  0x06,
+                                  0xE1, 0x01,        // LFO
+                                  0xC5, 0x01,        // vibrato
+                                  0x90, 0x3C, 0x00,  // the LFO starts again at each note
+                                  0x02,
+                                  0x90, 0x3C, 0x00,
+                                  0x02,
+                                  0xCB,              // not in a repeat pass: nothing
+                                  0xCC, 0x00, 0x00,  // a repeat pass from here
+                                  0xCB,              // ends it
+                                  0x01, 0xFF,
+                              });
+    // Voice 1 reads an instrument while the effect holds the voice.
+    p.Bytes(kHeldSong + 0x80, {0x01, 0xC4, 0x00, 0x7F, 0xFF});
+    p.Bytes(kHeldEffect, {0x01, 0x00, 0x00, 0x00, 0x21});
+    p.Bytes(kHeldEffect + 0x21, {0xC1, 0x01, 0x00, 0x02, 0xFF});
+    // Held (no time limit) note on voice 2: priority 1, time 2, gate 5, sample 1 at note 67.
+    p.Bytes(kHeldNote, {0x82, 0x81, 0x00, 0x02, 0x00, 0x05, 0x02, 0x00, 0x01, 0x43, 0x00});
+    p.AdpcmSound(kTwoStepSound, 0, 0x01, 2, 3);
+    return p;
+}
+
 std::string Line(int tick, const ChipWrite& w) {
     char text[40];
     std::snprintf(text, sizeof(text), "%d %02X=%04X after %u", tick, w.reg, w.value, unsigned(w.time));
@@ -82,27 +130,53 @@ std::string GoldenLines(const std::string& path) {
     return text;
 }
 
-// The song through the mailbox and the ticks, a fade of the music posted part-way; every write
-// with the tick it came in, against the list kept with the tests.
-TEST(SoundDriverSequencer, SongWritesMatchTheirGoldenList) {
-    RecordingDriver d{SequencerProgram()};
-    d.Start();
+// Commands posted before the ticks named, through the mailbox; every write with the tick it
+// came in, against the list kept with the tests.
+using Posts = std::vector<std::pair<int, std::array<uint8_t, 16>>>;
+
+void ExpectGoldenTicks(RecordingDriver& d, int ticks, const Posts& posts, const std::string& name) {
     std::string lines;
-    for (int tick = 1; tick <= 48; ++tick) {
-        if (tick == 1) d.Post(SoundCommandBytes(0));
-        if (tick == 14) {
-            std::array<uint8_t, 16> fade{0xFF, 0x07, 0x10, 0x20, 0x00};  // music out by 0x2000 a step
-            d.Post(fade);
-        }
+    for (int tick = 1; tick <= ticks; ++tick) {
+        for (const auto& [at, command] : posts)
+            if (at == tick) d.Post(command);
         d->Tick();
         for (const ChipWrite& w : d.Take()) lines += Line(tick, w) + "\n";
     }
-    const std::string golden = std::string(VTRL_TEST_DATA) + "/sound_driver/song_writes.txt";
-    const std::string fresh = ::testing::TempDir() + "song_writes.txt";
+    const std::string golden = std::string(VTRL_TEST_DATA) + "/sound_driver/" + name;
+    const std::string fresh = ::testing::TempDir() + name;
     std::ofstream(fresh) << lines;
     EXPECT_EQ(lines, GoldenLines(golden)) << "fresh list in " << fresh;
+}
+
+// The song through the mailbox and the ticks, a fade of the music posted part-way.
+TEST(SoundDriverSequencer, SongWritesMatchTheirGoldenList) {
+    RecordingDriver d{SequencerProgram()};
+    d.Start();
+    std::array<uint8_t, 16> fade{0xFF, 0x07, 0x10, 0x20, 0x00};  // music out by 0x2000 a step
+    ExpectGoldenTicks(d, 48, {{1, SoundCommandBytes(0)}, {14, fade}}, "song_writes.txt");
     EXPECT_EQ(d->state.music[0].state, 0);
     EXPECT_EQ(d->state.fade_b_level, 0x8000);
+}
+
+// Held voices, a long repeat, the LFO restarted at each note, the pitch offset on a note that
+// is only updated, an end inside a repeat pass and a sampled sound counted down by the tick.
+TEST(SoundDriverSequencer, HeldSongWritesMatchTheirGoldenList) {
+    RecordingDriver d{HeldSongProgram()};
+    d.Start();
+    std::array<uint8_t, 16> pitch_offset{0xFF, 0x09, 0x00, 0x00, 0x01};  // 1/16 semitone up
+    ExpectGoldenTicks(d, 48,
+                      {{1, SoundCommandBytes(0)},
+                       {3, pitch_offset},
+                       {5, SoundCommandBytes(1)},
+                       {7, SoundCommandBytes(2)},
+                       {9, SoundCommandBytes(3)}},
+                      "held_song_writes.txt");
+    EXPECT_EQ(d->state.music[0].state, 0);
+    const SoundTrack& note = d->state.effect[2];
+    EXPECT_EQ(note.state, 1);  // held: no time limit
+    EXPECT_EQ(note.gate, 0u);  // a bare sample has no release
+    EXPECT_EQ(d->state.adpcm[0].left, 0);
+    EXPECT_EQ(d->state.adpcm[0].priority, 0);
 }
 
 // An effect or single note on voice 2 after another one that has stepped twice.
