@@ -120,8 +120,8 @@ TEST(RewriteCheck, WorkAndGraphicsDifferencesAsTheReportListsThem) {
          FlippedRange(0xFF0000, 0x100, 8) + " ..."},
         {"graphics compared", kCheckGraphics, {0x200}, {0x10}, Flipped(0xFF0200) + Flipped(0x900010)},
         {"graphics not compared", 0, {}, {0x10, 0x11}, ""},
-        {"graphics count with work RAM", kCheckGraphics, {0x100, 0x101, 0x102, 0x103, 0x104, 0x105, 0x106, 0x107},
-         {0x20}, FlippedRange(0xFF0000, 0x100, 8) + " ..."},
+        {"graphics count with work RAM", kCheckGraphics, {0x100, 0x101, 0x102, 0x103, 0x104, 0x105, 0x106},
+         {0x20, 0x21}, FlippedRange(0xFF0000, 0x100, 7) + Flipped(0x900020) + " ..."},
         {"excluded ranges", 0, {0x2FFF, 0x3000, 0x300F, 0x3010, 0xFFEF, 0xFFF0, 0xFFFF}, {},
          Flipped(0xFF2FFF) + Flipped(0xFF3010) + Flipped(0xFFFFEF)},
     };
