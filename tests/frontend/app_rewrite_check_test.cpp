@@ -2,8 +2,8 @@
 // the check's report and exit code 4, and the switches that leave the rewrite out.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -20,18 +20,19 @@ TEST(AppRewriteCheck, AWrongRewriteEndsTheRunWithCode4) {
                   "rewrite check_multiplier (%06X), call 1, differs: d0 06260061 (the game's: 06260060)"
                   " [FF003B] 61 (the game's: 60, was 00)\n",
                   testrom_symbols::check_multiplier);
-    const std::string report = "rewrite check_multiplier                  1 calls, 1 differed; cycles short by ";
+    const std::string games = std::string("\x06\x26\x00\x60", 4), rewrites = std::string("\x06\x26\x00\x61", 4);
     const struct {
         std::vector<std::string> switches;
         int code;
-        std::string err_start;  // the whole standard error when it ends in a line feed
-        std::string product;    // PRODUCT after the first frame
+        std::string err;      // with code 4, all but the cycle figures that end it
+        std::string product;  // PRODUCT after the first frame: the rewrite's unless the game's routine ran
     } cases[] = {
-        {{}, 0, "", std::string("\x06\x26\x00\x61", 4)},
-        {{"--check-rewrites"}, 4, differs + report, std::string("\x06\x26\x00\x60", 4)},
+        {{}, 0, "", rewrites},
+        {{"--check-rewrites"}, 4,
+         differs + std::string("rewrite check_multiplier                  1 calls, 1 differed; cycles short by "), games},
         {{"--check-rewrites", "--no-rewrites"}, 0, "rewrite check_multiplier                  0 calls, 0 differed\n",
-         std::string("\x06\x26\x00\x60", 4)},
-        {{"--no-rewrites"}, 0, "", std::string("\x06\x26\x00\x60", 4)},
+         games},
+        {{"--no-rewrites"}, 0, "", games},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.switches));
@@ -42,11 +43,13 @@ TEST(AppRewriteCheck, AWrongRewriteEndsTheRunWithCode4) {
         const apptest::ProcessResult result = apptest::Run(VTRL_APP_ONE_REWRITE, arguments);
         EXPECT_EQ(result.exit_code, c.code);
         EXPECT_EQ(result.out, "");
-        if (!c.err_start.empty() && c.err_start.back() == '\n') {
-            EXPECT_EQ(result.err, c.err_start);
+        if (c.code == 4) {
+            ASSERT_EQ(result.err.substr(0, c.err.size()), c.err);
+            EXPECT_TRUE(std::regex_match(result.err.substr(c.err.size()),
+                                         std::regex("-?[0-9]+ to -?[0-9]+, -?[0-9]+ on average\n")))
+                << result.err;
         } else {
-            EXPECT_EQ(result.err.substr(0, c.err_start.size()), c.err_start) << result.err;
-            EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), c.code == 4 ? 2 : 0) << result.err;
+            EXPECT_EQ(result.err, c.err);
         }
         EXPECT_EQ(apptest::ReadFile(trace).substr(0, 4), c.product);
     }
