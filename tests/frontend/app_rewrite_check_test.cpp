@@ -29,7 +29,8 @@ TEST(AppRewriteCheck, AWrongRewriteEndsTheRunWithCode4) {
     } cases[] = {
         {{}, 0, "", rewrites},
         {{"--check-rewrites"}, 4,
-         differs + std::string("rewrite check_multiplier                  1 calls, 1 differed; cycles short by "), games},
+         differs + std::string("rewrite check_multiplier                  1 calls, 1 differed; cycles short by "),
+         games},
         {{"--check-rewrites", "--no-rewrites"}, 0, "rewrite check_multiplier                  0 calls, 0 differed\n",
          games},
         {{"--no-rewrites"}, 0, "", games},

@@ -8,7 +8,8 @@
 // The program sits at 0 in flat RAM whose upper half is random; the byte at 0x8000 picks the
 // scenario, 0 to N - 1, each run on its own from reset.
 //
-// Usage: z80_lockstep PROGRAM.bin SCENARIOS CYCLES [--record FILE] [--all-translated] [--interp-reference]
+// Usage: z80_lockstep PROGRAM.bin SCENARIOS CYCLES [--record FILE] [--all-translated]
+//                    [--interp-reference]
 //   --record FILE     records the native side's computed-jump targets into FILE (".z80" form)
 //   --all-translated  fails unless the native side interpreted nothing but port instructions
 //                     (each of which makes one port access) and recorded no place but those
@@ -161,8 +162,8 @@ void RunScenario(const std::vector<uint8_t>& program, int scenario, uint64_t cyc
         }
     }
     const korvex::Z80& z = native.z80;
-    std::printf("scenario %d: %llu of %llu calls agree over %llu cycles; %llu instructions had no translation, %llu port "
-                "accesses, %zu places recorded\n",
+    std::printf("scenario %d: %llu of %llu calls agree over %llu cycles; %llu instructions had no translation, "
+                "%llu port accesses, %zu places recorded\n",
                 scenario, (unsigned long long)compared, (unsigned long long)calls, (unsigned long long)z.cycles,
                 (unsigned long long)z.instruction_count, (unsigned long long)native.ram.port_accesses,
                 z.recorded.size());
