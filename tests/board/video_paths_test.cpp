@@ -72,7 +72,7 @@ TEST(VideoPaths, FixedPathEqualsGeneralPathAndBordersOnlyWidenThePicture) {
     }
 }
 
-// The spec's way of drawing a line, from the renderer's public steps: the slots back to front
+// The plain way of drawing a line, from the renderer's public steps: the slots back to front
 // through the priority buffer (each ORs its bit where it draws), then the sprites with the
 // line's masks, then the palette.
 std::vector<uint32_t> BackToFront(Scene& scene, int border, int line) {

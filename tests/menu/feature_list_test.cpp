@@ -42,7 +42,7 @@ TEST(FeatureList, ParsingGivesBackWhatWasFormattedAlsoWithCrLf) {
     EXPECT_EQ(parse_feature_list(text), listed);
 }
 
-TEST(FeatureList, ParsingSkipsShortLinesAndReadsOddFieldsAsThePartSays) {
+TEST(FeatureList, ParsingSkipsShortLinesAndReadsOddFieldsLeniently) {
     struct Case {
         std::string line;
         size_t records;

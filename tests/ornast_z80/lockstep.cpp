@@ -2,10 +2,14 @@
 // through the interpreter block by block, with the same random cycle targets and interrupt
 // requests, and compares registers, R, cycles, all 64 KiB of memory and a trace of the writes
 // with the cycle count each one saw, after every RunZ80 call.
+// With --interp-reference the interpreter runs instruction by instruction (interp mode) and
+// stops at each target where translated code runs on to a block start: the two are compared
+// after the calls that leave both at the same place, and interrupts are requested only there.
 // The program sits at 0 in flat RAM whose upper half is random; the byte at 0x8000 picks the
 // scenario, 0 to N - 1, each run on its own from reset.
 //
 // Usage: z80_lockstep PROGRAM.bin SCENARIOS CYCLES [--record FILE] [--all-translated]
+//                    [--interp-reference]
 //   --record FILE     records the native side's computed-jump targets into FILE (".z80" form)
 //   --all-translated  fails unless the native side interpreted nothing but port instructions
 //                     (each of which makes one port access) and recorded no place but those
@@ -107,6 +111,12 @@ struct Totals {
     bool ok = true;
 };
 
+struct Settings {
+    bool record = false;
+    bool all_translated = false;
+    bool interp_reference = false;
+};
+
 // Whether every recorded place holds a port instruction.
 bool OnlyPortInstructions(const std::vector<uint8_t>& program, const std::vector<uint16_t>& recorded) {
     ornast::ProgramImage image(program);
@@ -117,8 +127,8 @@ bool OnlyPortInstructions(const std::vector<uint8_t>& program, const std::vector
     return true;
 }
 
-void RunScenario(const std::vector<uint8_t>& program, int scenario, uint64_t cycles, bool record,
-                 bool all_translated, Totals& totals) {
+void RunScenario(const std::vector<uint8_t>& program, int scenario, uint64_t cycles, const Settings& settings,
+                 Totals& totals) {
     std::mt19937_64 random(0x5eed0000u + uint64_t(scenario));
     Side native, blocks;
     for (uint32_t address = 0x8000; address < 0x10000; ++address) native.ram.memory[address] = uint8_t(random());
@@ -130,15 +140,20 @@ void RunScenario(const std::vector<uint8_t>& program, int scenario, uint64_t cyc
         side->ram.cpu = &side->z80;
         side->z80.Reset();
     }
-    native.z80.record_entries = record || all_translated;
+    native.z80.record_entries = settings.record || settings.all_translated;
+    const uint32_t reference_mode = settings.interp_reference ? korvex::kRunInterp : korvex::kRunBlocks;
 
-    uint64_t target = 0, calls = 0;
+    uint64_t target = 0, calls = 0, compared = 0;
+    bool together = true;
     while (target < cycles) {
         target += NextStep(random);
-        if (random() % 5 == 0) native.z80.irq = blocks.z80.irq = 1;
+        if (random() % 5 == 0 && together) native.z80.irq = blocks.z80.irq = 1;
         korvex::RunZ80(native.z80, target, korvex::kRunNative);
-        korvex::RunZ80(blocks.z80, target, korvex::kRunBlocks);
+        korvex::RunZ80(blocks.z80, target, reference_mode);
         ++calls;
+        together = native.z80.pc == blocks.z80.pc && native.z80.cycles == blocks.z80.cycles;
+        if (settings.interp_reference && !together && native.z80.cycles > blocks.z80.cycles) continue;
+        ++compared;
         if (!Agree(native, blocks)) {
             std::printf("scenario %d: the runs part after call %llu (target %llu)\n", scenario,
                         (unsigned long long)calls, (unsigned long long)target);
@@ -147,12 +162,16 @@ void RunScenario(const std::vector<uint8_t>& program, int scenario, uint64_t cyc
         }
     }
     const korvex::Z80& z = native.z80;
-    std::printf("scenario %d: %llu calls agree over %llu cycles; %llu instructions had no translation, %llu port "
-                "accesses, %zu places recorded\n",
-                scenario, (unsigned long long)calls, (unsigned long long)z.cycles,
+    std::printf("scenario %d: %llu of %llu calls agree over %llu cycles; %llu instructions had no translation, "
+                "%llu port accesses, %zu places recorded\n",
+                scenario, (unsigned long long)compared, (unsigned long long)calls, (unsigned long long)z.cycles,
                 (unsigned long long)z.instruction_count, (unsigned long long)native.ram.port_accesses,
                 z.recorded.size());
-    if (all_translated &&
+    if (compared * 20 < calls) {
+        std::printf("scenario %d: too few calls ended where both runs could be compared\n", scenario);
+        totals.ok = false;
+    }
+    if (settings.all_translated &&
         (z.instruction_count != native.ram.port_accesses || !OnlyPortInstructions(program, z.recorded))) {
         std::printf("scenario %d: code ran outside the translation\n", scenario);
         totals.ok = false;
@@ -164,7 +183,8 @@ void RunScenario(const std::vector<uint8_t>& program, int scenario, uint64_t cyc
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: z80_lockstep PROGRAM.bin SCENARIOS CYCLES [--record FILE] [--all-translated]\n");
+        std::fprintf(stderr, "usage: z80_lockstep PROGRAM.bin SCENARIOS CYCLES [--record FILE] [--all-translated] "
+                             "[--interp-reference]\n");
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
@@ -176,19 +196,21 @@ int main(int argc, char** argv) {
     int scenarios = std::atoi(argv[2]);
     uint64_t cycles = std::strtoull(argv[3], nullptr, 10);
     std::string record_path;
-    bool all_translated = false;
+    Settings settings;
     for (int i = 4; i < argc; ++i) {
         std::string word = argv[i];
         if (word == "--record" && i + 1 < argc) record_path = argv[++i];
-        else if (word == "--all-translated") all_translated = true;
+        else if (word == "--all-translated") settings.all_translated = true;
+        else if (word == "--interp-reference") settings.interp_reference = true;
         else {
             std::fprintf(stderr, "z80_lockstep: unknown argument %s\n", argv[i]);
             return 2;
         }
     }
+    settings.record = !record_path.empty();
     Totals totals;
     for (int scenario = 0; scenario < scenarios; ++scenario)
-        RunScenario(program, scenario, cycles, !record_path.empty(), all_translated, totals);
+        RunScenario(program, scenario, cycles, settings, totals);
     if (!record_path.empty()) korvex::MergeEntriesFile(record_path, totals.recorded, 4);
     return totals.ok ? 0 : 1;
 }
