@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "launcher/chooser_listing.h"
-#include "launcher/control_bindings.h"
-#include "launcher/game_process.h"
+#include "launcher/core/chooser_listing.h"
+#include "launcher/core/control_bindings.h"
+#include "launcher/core/game_process.h"
 #include "launcher/card.h"
-#include "launcher/game_profile.h"
+#include "launcher/core/game_profile.h"
 #include "menu/ini/feature_desc.h"
 #include "menu/ini/ini.h"
 

@@ -8,9 +8,9 @@
 
 #include "launcher/app.h"
 #include "launcher/card.h"
-#include "launcher/data_folder.h"
-#include "launcher/feature_search.h"
-#include "launcher/run_capture.h"
+#include "launcher/core/data_folder.h"
+#include "launcher/core/feature_search.h"
+#include "launcher/core/run_capture.h"
 #include "launcher/text.h"
 #include "launcher/theme.h"
 #include "launcher/widgets.h"

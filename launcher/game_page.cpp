@@ -7,10 +7,10 @@
 
 #include "launcher/app.h"
 #include "launcher/card.h"
-#include "launcher/data_folder.h"
+#include "launcher/core/data_folder.h"
 #include "launcher/focus.h"
-#include "launcher/rom_set_check.h"
-#include "launcher/steam_shortcuts.h"
+#include "launcher/core/rom_set_check.h"
+#include "launcher/core/steam_shortcuts.h"
 #include "launcher/text.h"
 #include "launcher/theme.h"
 #include "launcher/widgets.h"

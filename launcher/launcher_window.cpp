@@ -13,7 +13,7 @@
 
 #include "launcher/animation.h"
 #include "launcher/app.h"
-#include "launcher/data_folder.h"
+#include "launcher/core/data_folder.h"
 #include "launcher/fonts.h"
 #include "launcher/screenshot.h"
 #include "launcher/script_input.h"

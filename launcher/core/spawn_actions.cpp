@@ -1,4 +1,4 @@
-#include "launcher/spawn_actions.h"
+#include "launcher/core/spawn_actions.h"
 
 #include <fcntl.h>
 #include <unistd.h>

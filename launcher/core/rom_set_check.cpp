@@ -1,4 +1,4 @@
-#include "launcher/rom_set_check.h"
+#include "launcher/core/rom_set_check.h"
 
 #include "board/romset/game_set.h"
 #include "board/romset/load_rom_set.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "launcher/game_process.h"
+#include "launcher/core/game_process.h"
 #include "launcher/support/sandbox.h"
 
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "launcher/desktop_entry.h"
+#include "launcher/core/desktop_entry.h"
 
 #include "menu/ini/atomic_file.h"
 

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "board/romset/rom_set_description.h"
-#include "launcher/rom_set_check.h"
+#include "launcher/core/rom_set_check.h"
 #include "launcher/support/sandbox.h"
 
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "launcher/feature_search.h"
+#include "launcher/core/feature_search.h"
 
 #include <algorithm>
 #include <sstream>

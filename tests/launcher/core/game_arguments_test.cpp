@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "launcher/game_arguments.h"
+#include "launcher/core/game_arguments.h"
 #include "launcher/support/sandbox.h"
 #include "menu/ini/ini.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/game_profile.h"
+#include "launcher/core/game_profile.h"
 
 namespace ornast {
 class Ini;

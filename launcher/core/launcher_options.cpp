@@ -1,4 +1,4 @@
-#include "launcher/launcher_options.h"
+#include "launcher/core/launcher_options.h"
 
 #include <cstdio>
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "launcher/data_folder.h"
+#include "launcher/core/data_folder.h"
 #include "launcher/support/sandbox.h"
 
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "launcher/path_search.h"
+#include "launcher/core/path_search.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "launcher/run_and_wait.h"
+#include "launcher/core/run_and_wait.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <thread>
 
-#include "launcher/spawn_actions.h"
+#include "launcher/core/spawn_actions.h"
 
 extern char** environ;
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/launcher_options.h"
+#include "launcher/core/launcher_options.h"
 
 namespace {
 

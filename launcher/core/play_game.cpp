@@ -1,12 +1,12 @@
-#include "launcher/play_game.h"
+#include "launcher/core/play_game.h"
 
 #include <SDL3/SDL.h>
 
 #include <cstdio>
 
-#include "launcher/data_folder.h"
-#include "launcher/game_arguments.h"
-#include "launcher/game_profile.h"
+#include "launcher/core/data_folder.h"
+#include "launcher/core/game_arguments.h"
+#include "launcher/core/game_profile.h"
 #include "menu/ini/ini.h"
 
 namespace fs = std::filesystem;

@@ -1,6 +1,6 @@
 // The bindings the Controllers page edits: the exchange rules, the reset, what the slots
 // show, and settings.ini written and read back.
-#include "launcher/control_bindings.h"
+#include "launcher/core/control_bindings.h"
 
 #include <gtest/gtest.h>
 

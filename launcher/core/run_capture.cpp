@@ -1,4 +1,4 @@
-#include "launcher/run_capture.h"
+#include "launcher/core/run_capture.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -9,7 +9,7 @@
 
 #include <cerrno>
 
-#include "launcher/spawn_actions.h"
+#include "launcher/core/spawn_actions.h"
 
 extern char** environ;
 

@@ -1,4 +1,4 @@
-#include "launcher/data_folder.h"
+#include "launcher/core/data_folder.h"
 
 #include <SDL3/SDL.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "launcher/steam_shortcuts.h"
+#include "launcher/core/steam_shortcuts.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "launcher/desktop_entry.h"
-#include "launcher/path_search.h"
-#include "launcher/run_and_wait.h"
+#include "launcher/core/desktop_entry.h"
+#include "launcher/core/path_search.h"
+#include "launcher/core/run_and_wait.h"
 
 namespace fs = std::filesystem;
 

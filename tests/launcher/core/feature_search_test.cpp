@@ -1,5 +1,5 @@
 // The Features page's search: which features match, their groups in order, the count line.
-#include "launcher/feature_search.h"
+#include "launcher/core/feature_search.h"
 
 #include <gtest/gtest.h>
 

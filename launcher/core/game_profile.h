@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "frontend/controls/controls_table.h"
-#include "launcher/rom_set_check.h"
+#include "launcher/core/rom_set_check.h"
 
 // A setting the player switches on the Game page; its key is the key in section `video`
 // of launcher.ini.

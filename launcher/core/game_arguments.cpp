@@ -1,8 +1,8 @@
-#include "launcher/game_arguments.h"
+#include "launcher/core/game_arguments.h"
 
 #include <algorithm>
 
-#include "launcher/data_folder.h"
+#include "launcher/core/data_folder.h"
 #include "menu/ini/ini.h"
 
 std::vector<std::string> build_game_arguments(const std::string& rom, const std::filesystem::path& data,

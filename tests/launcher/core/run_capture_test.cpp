@@ -3,7 +3,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "launcher/run_capture.h"
+#include "launcher/core/run_capture.h"
 #include "launcher/support/sandbox.h"
 
 using namespace launchertest;

@@ -1,4 +1,4 @@
-#include "launcher/chooser_listing.h"
+#include "launcher/core/chooser_listing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "launcher/game_profile.h"
+#include "launcher/core/game_profile.h"
 
-#include "launcher/game_arguments.h"
+#include "launcher/core/game_arguments.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "launcher/control_bindings.h"
+#include "launcher/core/control_bindings.h"
 
 #include <SDL3/SDL_keyboard.h>
 

@@ -5,10 +5,10 @@
 #include <functional>
 #include <iterator>
 
-#include "launcher/desktop_entry.h"
-#include "launcher/path_search.h"
-#include "launcher/run_and_wait.h"
-#include "launcher/steam_shortcuts.h"
+#include "launcher/core/desktop_entry.h"
+#include "launcher/core/path_search.h"
+#include "launcher/core/run_and_wait.h"
+#include "launcher/core/steam_shortcuts.h"
 #include "launcher/support/sandbox.h"
 
 namespace fs = std::filesystem;

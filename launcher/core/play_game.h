@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <string>
 
-#include "launcher/game_process.h"
+#include "launcher/core/game_process.h"
 
 namespace ornast {
 class Ini;

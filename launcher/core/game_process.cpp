@@ -1,4 +1,4 @@
-#include "launcher/game_process.h"
+#include "launcher/core/game_process.h"
 
 #include <SDL3/SDL.h>
 #include <spawn.h>
@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <chrono>
 
-#include "launcher/data_folder.h"
-#include "launcher/spawn_actions.h"
+#include "launcher/core/data_folder.h"
+#include "launcher/core/spawn_actions.h"
 
 extern char** environ;
 
