@@ -3,16 +3,15 @@
 // pictures compared with references outside the rows that show this run's own paths.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <sstream>
 #include <thread>
 
 #include "launcher/support/launcher_copy.h"
+#include "launcher/support/processes.h"
 #include "launcher/support/same_picture.h"
 
 namespace fs = std::filesystem;
@@ -99,27 +98,6 @@ TEST_F(GamePage, RightShoulderOnTheLastPageStaysThere) {
     EXPECT_TRUE(SamePictureOutside(picture("stayed"), picture("moved"), {}));
 }
 
-std::vector<std::string> command_line_of(pid_t process) {
-    std::vector<std::string> words;
-    std::istringstream text(read_text("/proc/" + std::to_string(process) + "/cmdline"));
-    for (std::string word; std::getline(text, word, '\0');) words.push_back(word);
-    return words;
-}
-
-// The processes running `program` as the game (not for its listing of features).
-std::vector<pid_t> games_of(const std::string& program) {
-    std::vector<pid_t> found;
-    std::error_code error;
-    for (fs::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        const std::vector<std::string> words = command_line_of(std::stoi(name));
-        if (words.size() > 1 && words[0] == program && words[1] == "--rom")
-            found.push_back(std::stoi(name));
-    }
-    return found;
-}
-
 TEST_F(GamePage, PlaysTheRealGameUnderXvfbAndShowsHowItEnded) {
     use_game(VTRL_APP);
     store_launcher_ini("[game]\nrom=" + test_set_zip() + "\n[audio]\nmuted=1\n");
@@ -130,15 +108,8 @@ TEST_F(GamePage, PlaysTheRealGameUnderXvfbAndShowsHowItEnded) {
     for (const std::string& word : {launcher_, std::string("--press"), std::string(kPressPlay),
                                     std::string("--screenshot"), in("real")})
         words.push_back(word);
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> variables{"PATH=/usr/bin:/bin", "HOME=" + sandbox_.home()};
-    std::vector<char*> envp;
-    for (std::string& variable : variables) envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    pid_t child = 0;
-    ASSERT_EQ(posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), envp.data()), 0);
+    const pid_t child = start_process(words, {"PATH=/usr/bin:/bin", "HOME=" + sandbox_.home()});
+    ASSERT_NE(child, 0);
 
     std::vector<pid_t> games;
     for (int i = 0; i < 3000 && games.empty(); ++i) {
