@@ -70,6 +70,17 @@ TEST_F(GamePage, TheChooserPicksTheSetFromHomeByGamepadAndWhereNoDialogOpens) {
     }
 }
 
+TEST_F(GamePage, TheChooserShowsNamesWholeWhateverTheyHold) {
+    // What ImGui's labels would read: "##" hides the rest, "###" too and names the ID by it.
+    fs::create_directories(sandbox_.home() + "/a##b");
+    write_text(sandbox_.home() + "/odd##name.zip", "");
+    write_text(sandbox_.home() + "/x###y.zip", "");
+    const ProcessResult run = launch("URA", "names");  // A on Choose…: the chooser at home
+    ASSERT_EQ(run.status, 0) << run.error_output;
+    const PictureBox folder{186, 106, 792, 126};  // the home folder's path
+    EXPECT_TRUE(SamePictureOutside(picture("names"), LauncherReference("chooser_names.png"), {folder}));
+}
+
 TEST_F(GamePage, ADamagedSetShowsTheCrossAndASteamToolShowsTheSteamCard) {
     // The test set's folder with its first file spoilt: the reason names that file alone.
     const fs::path damaged = sandbox_.home() + "/vtrl";

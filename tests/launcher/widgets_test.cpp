@@ -256,6 +256,47 @@ TEST(Widgets, DisabledButtonIsFaintNeverPressedAndSkippedByNavigation) {
     }
 }
 
+// Names from outside hold what they hold: "##" is drawn like any text, and IDs are hashed
+// whole ("###" does not make two IDs one).
+TEST(Widgets, TextsAreDrawnWholeAndIdsHashedWhole) {
+    HeadlessImGui ui;
+    std::vector<std::string> items(1);
+    int index = 0;
+    struct Case {
+        const char* name;
+        std::function<void(const char*)> draw;
+    };
+    const Case cases[] = {
+        {"button", [](const char* t) { button(t, ButtonKind::secondary, true, 10, 36); }},
+        {"labelled button", [](const char* t) { button({t, "id"}, ButtonKind::primary, true, 10, 48); }},
+        {"nav_item", [](const char* t) { nav_item(t, false, true, 300); }},
+        {"choice_row", [](const char* t) { choice_row({t, "row"}, true, 300); }},
+        {"binding_slot", [](const char* t) { binding_slot("slot", t, false, 300); }},
+        {"dropdown", [&](const char* t) {
+             items[0] = t;
+             dropdown("list", items, &index, 300);
+         }},
+    };
+    for (const Case& c : cases) {
+        int drawn[2] = {};
+        const char* texts[2] = {"odd", "odd##name"};
+        for (int i = 0; i < 2; ++i) {
+            ui.begin_frame();
+            ImGui::PushID(i);
+            const int start = ui.draw_list()->VtxBuffer.Size;
+            c.draw(texts[i]);
+            drawn[i] = ui.draw_list()->VtxBuffer.Size - start;
+            ImGui::PopID();
+            ui.end_frame();
+        }
+        EXPECT_GT(drawn[1], drawn[0]) << c.name << ": the text after \"##\" is not drawn";
+    }
+    ui.begin_frame();
+    EXPECT_NE(widget_id("x###same"), widget_id("y###same"));
+    EXPECT_NE(widget_id("a##1"), widget_id("a##2"));
+    ui.end_frame();
+}
+
 TEST(Widgets, DropdownShowsTextOnlyForAnIndexInsideItsList) {
     HeadlessImGui ui;
     const std::vector<std::string> items = {"Pure", "Enhanced"};
