@@ -29,7 +29,7 @@ class App {
 
     static constexpr int page_count() { return 3; }
 
-    // True while the game runs: the loop keeps drawing, the script and screenshots wait.
+    // True while the game runs: the loop only waits for events, the script and screenshots wait.
     bool busy() const;
 
     // Right after the window is first shown.

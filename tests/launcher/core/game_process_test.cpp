@@ -1,3 +1,4 @@
+#include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -53,6 +54,24 @@ TEST_F(GameProcessTest, ExitCodesComeBackAfterTheRunEnds) {
         EXPECT_EQ(game.exit_code(), c.expected);
         EXPECT_EQ(read_lines(log_), (std::vector<std::string>{sandbox_.data(), "--rom", "a b"}));
     }
+}
+
+// The launcher's loop only waits for events while the game runs: the end wakes it, with the
+// exit code already in place.
+TEST_F(GameProcessTest, TheEndWakesAWaitingLoopWithTheCodeInPlace) {
+    ASSERT_TRUE(SDL_Init(SDL_INIT_EVENTS)) << SDL_GetError();
+    sandbox_.set_environment("FAKE_SLEEP", "0.3");
+    sandbox_.set_environment("FAKE_EXIT", "7");
+    GameProcess game;
+    std::string message;
+    ASSERT_TRUE(game.start(program_, {}, sandbox_.data(), message, log_));
+    SDL_Event event;
+    bool woken = false;
+    while (!woken && SDL_WaitEventTimeout(&event, 10000)) woken = event.type == SDL_EVENT_USER;
+    EXPECT_TRUE(woken);
+    EXPECT_FALSE(game.running());
+    EXPECT_EQ(game.exit_code(), 7);
+    SDL_Quit();
 }
 
 TEST_F(GameProcessTest, ASecondStartWhileRunningIsRefused) {
