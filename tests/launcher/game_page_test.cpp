@@ -102,6 +102,17 @@ TEST_F(GamePage, ADamagedSetShowsTheCrossAndASteamToolShowsTheSteamCard) {
         SamePictureOutside(picture("damaged"), LauncherReference("game_not_usable.png"), {kSetPath}));
 }
 
+TEST_F(GamePage, AddToSteamTakingTheFocusAtTheDefaultSizeComesIntoViewWithItsWholeRing) {
+    store_launcher_ini("[game]\nrom=" + test_set_zip() + "\n");
+    write_executable(sandbox_.bin() + "/steamos-add-to-steam", "#!/bin/sh\nexit 0\n");
+    // Keys: show the focus, into the page (Choose…), down past both switches and Play.
+    const ProcessResult run = launch("urdddd", "steam");
+    ASSERT_EQ(run.status, 0) << run.error_output;
+    const PictureBox scrolled_set_path{276, 212, 810, 240};
+    EXPECT_TRUE(SamePictureOutside(picture("steam"), LauncherReference("game_steam_focus.png"),
+                                   {scrolled_set_path}));
+}
+
 TEST_F(GamePage, RightShoulderOnTheLastPageStaysThere) {
     // From the middle page it moves on; on the last it stays: both end on the last page.
     ASSERT_EQ(launch("1]", "moved").status, 0);

@@ -226,6 +226,42 @@ TEST(Widgets, FocusRingAtScaleTwoIsFiveThickAndEightAndAHalfAway) {
     }
 }
 
+// Moving down a scrolling page: each widget the focus reaches comes into view with all of
+// its ring (2 thick, 3 away: 5 beyond the widget), not only the widget itself.
+TEST(Widgets, TheFocusedWidgetIsScrolledIntoViewWithItsWholeRing) {
+    HeadlessImGui ui;
+    ImGuiIO& io = ImGui::GetIO();
+    ImRect page, focused;
+    auto frame = [&](bool first) {
+        ui.begin_frame();
+        if (first) request_first_focus();
+        ImGui::BeginChild("page", ImVec2(400, 200));
+        page = ImGui::GetCurrentWindow()->InnerRect;
+        for (int i = 0; i < 8; ++i) {
+            ImGui::PushID(i);
+            ImGui::SetCursorPosX(20);
+            button("Row", ButtonKind::secondary, true, 200, 36);
+            if (ImGui::GetItemID() == ImGui::GetCurrentContext()->NavId)
+                focused = ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+            ImGui::PopID();
+        }
+        gap(40);  // the pages' room below their last widget
+        ImGui::EndChild();
+        ui.end_frame();
+    };
+    frame(true);
+    for (int row = 1; row < 8; ++row) {
+        io.AddKeyEvent(ImGuiKey_DownArrow, true);
+        frame(false);
+        io.AddKeyEvent(ImGuiKey_DownArrow, false);
+        for (int i = 0; i < 4; ++i) frame(false);
+        ImRect ring = focused;
+        ring.Expand(5);
+        EXPECT_TRUE(page.Contains(ring)) << "row " << row << ": ring " << ring.Min.y << " to "
+                                         << ring.Max.y << ", page " << page.Min.y << " to " << page.Max.y;
+    }
+}
+
 TEST(Widgets, DisabledButtonIsFaintNeverPressedAndSkippedByNavigation) {
     HeadlessImGui ui;
     for (bool enabled : {true, false}) {
