@@ -16,14 +16,14 @@ namespace fs = std::filesystem;
 
 namespace launchertest {
 
-namespace {
-
-std::vector<char*> pointers(std::vector<std::string>& words) {
+std::vector<char*> exec_words(std::vector<std::string>& words) {
     std::vector<char*> array;
     for (std::string& word : words) array.push_back(word.data());
     array.push_back(nullptr);
     return array;
 }
+
+namespace {
 
 std::string proc(pid_t process, const std::string& entry) {
     return "/proc/" + std::to_string(process) + "/" + entry;
@@ -33,7 +33,7 @@ std::string proc(pid_t process, const std::string& entry) {
 
 pid_t start_process(const std::vector<std::string>& words, const std::vector<std::string>& environment) {
     std::vector<std::string> arguments = words, variables = environment;
-    std::vector<char*> argv = pointers(arguments), envp = pointers(variables);
+    std::vector<char*> argv = exec_words(arguments), envp = exec_words(variables);
     pid_t child = 0;
     if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return 0;
     return child;
