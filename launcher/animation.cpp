@@ -9,6 +9,8 @@ void frame_tick(float seconds) {
     WidgetLayer& layer = widget_layer();
     layer.frame_time = std::min(seconds, 0.1f);
     layer.first_focus_request = false;
+    layer.ring_shown = layer.ring_drawn;
+    layer.ring_drawn = 0;
     layer.animating = layer.redraw_owed > 0;
     if (layer.animating) --layer.redraw_owed;
 }

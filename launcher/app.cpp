@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "launcher/data_folder.h"
-#include "launcher/game_arguments.h"
-#include "launcher/play_game.h"
-#include "launcher/rom_set_check.h"
+#include "launcher/core/data_folder.h"
+#include "launcher/core/game_arguments.h"
+#include "launcher/core/play_game.h"
+#include "launcher/core/rom_set_check.h"
 
 namespace fs = std::filesystem;
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "launcher/chooser_listing.h"
-#include "launcher/control_bindings.h"
-#include "launcher/game_process.h"
+#include "launcher/core/chooser_listing.h"
+#include "launcher/core/control_bindings.h"
+#include "launcher/core/game_process.h"
 #include "launcher/card.h"
-#include "launcher/game_profile.h"
+#include "launcher/core/game_profile.h"
 #include "menu/ini/feature_desc.h"
 #include "menu/ini/ini.h"
 
@@ -29,7 +29,7 @@ class App {
 
     static constexpr int page_count() { return 3; }
 
-    // True while the game runs: the loop keeps drawing, the script and screenshots wait.
+    // True while the game runs: the loop only waits for events, the script and screenshots wait.
     bool busy() const;
 
     // Right after the window is first shown.

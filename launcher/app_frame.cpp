@@ -7,9 +7,9 @@
 
 #include "launcher/animation.h"
 #include "launcher/app.h"
-#include "launcher/data_folder.h"
+#include "launcher/core/data_folder.h"
 #include "launcher/focus.h"
-#include "launcher/game_profile.h"
+#include "launcher/core/game_profile.h"
 #include "launcher/text.h"
 #include "launcher/theme.h"
 #include "launcher/widgets.h"

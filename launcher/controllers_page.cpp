@@ -157,7 +157,7 @@ void App::draw_connected_card(float width) {
         const std::string subtitle = "Controller " + std::to_string(i + 1);
         card_row(card, name ? name : "?", subtitle.c_str(), 110, 36, [&] {
             const bool testing = i == test_gamepad;
-            if (button(testing ? "Testing###test" : "Test###test",
+            if (button({testing ? "Testing" : "Test", "test"},
                        testing ? ButtonKind::primary : ButtonKind::secondary, true, scaled(110), scaled(36)))
                 test_gamepad = i;
         });
@@ -245,7 +245,7 @@ void App::draw_binding_row(const Card& card, int control) {
             else
                 shown = key_slot_text(bindings.keys[selected_player][control]);
             ImGui::SetCursorScreenPos(ImVec2(at.x + (gamepad ? scaled(kColumn) : 0), at.y));
-            if (binding_slot(gamepad ? "##pad" : "##key", shown.c_str(), capturing, scaled(170))) {
+            if (binding_slot(gamepad ? "pad" : "key", shown.c_str(), capturing, scaled(170))) {
                 capture_slot = control;
                 capture_gamepad = gamepad;
             }

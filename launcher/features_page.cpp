@@ -8,9 +8,9 @@
 
 #include "launcher/app.h"
 #include "launcher/card.h"
-#include "launcher/data_folder.h"
-#include "launcher/feature_search.h"
-#include "launcher/run_capture.h"
+#include "launcher/core/data_folder.h"
+#include "launcher/core/feature_search.h"
+#include "launcher/core/run_capture.h"
 #include "launcher/text.h"
 #include "launcher/theme.h"
 #include "launcher/widgets.h"
@@ -75,7 +75,7 @@ void App::draw_preset_choice() {
     int current = 0;  // a word that is none of the three shows Pure
     for (int i = 0; i < int(std::size(kPresetWords)); ++i)
         if (preset == kPresetWords[i]) current = i;
-    if (dropdown("##preset", options, &current, scaled(280))) {
+    if (dropdown("preset", options, &current, scaled(280))) {
         prepare_settings_change();
         ornast::set_feature_preset(settings_ini, feature_list, kPresetWords[current]);
         settings_ini.save();
@@ -86,7 +86,7 @@ void App::draw_feature_groups(float width) {
     if (ImGui::IsKeyChordPressed(ImGuiMod_Ctrl | ImGuiKey_F) ||
         ImGui::IsKeyChordPressed(ImGuiMod_Super | ImGuiKey_F))
         ImGui::SetKeyboardFocusHere();
-    search_field("##search", search_text, sizeof(search_text), "Search features", width);
+    search_field("search", search_text, sizeof(search_text), "Search features", width);
     const FeatureSearch search = search_features(feature_list, search_text);
     if (search.searching) {
         gap(8);
@@ -111,17 +111,17 @@ void App::draw_feature_groups(float width) {
 
 void App::draw_feature_row(const Card& card, size_t index, int value) {
     const ornast::FeatureDesc& feature = feature_list[index];
-    ImGui::PushID(feature.key.c_str());
+    ImGui::PushOverrideID(widget_id(feature.key.c_str()));
     const bool is_switch = feature.choices.empty();
     bool changed = false;
     int chosen = value;
     card_row(card, feature.title.c_str(), feature.help.c_str(), is_switch ? 42 : 190,
              is_switch ? 24 : 36, [&] {
                  if (is_switch) {
-                     changed = toggle("##on", value != 0);
+                     changed = toggle("on", value != 0);
                      chosen = value != 0 ? 0 : 1;
                  } else {
-                     changed = dropdown("##choice", feature.choices, &chosen, scaled(190));
+                     changed = dropdown("choice", feature.choices, &chosen, scaled(190));
                  }
              });
     if (changed) {

@@ -99,7 +99,7 @@ void App::draw_file_chooser() {
         ImGui::PushID(int(i));
         const std::string shown = ellipsize_front(entry.name + (entry.is_folder ? "/" : ""), false,
                                                   14, row_width - scaled(24));
-        if (choice_row((shown + "###entry").c_str(), false, row_width)) {
+        if (choice_row({shown.c_str(), "entry"}, false, row_width)) {
             result = entry.is_folder ? Result::open_folder : Result::pick_file;
             chosen = i;
         }

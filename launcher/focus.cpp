@@ -37,6 +37,12 @@ void focus_ring(const ImRect& rect, ImGuiID id, bool inset, float rounding) {
     ring.Expand(offset);
     ImRect clip = rect;
     clip.Expand(offset + thickness);
+    // A widget the focus has just reached is scrolled into view with its whole ring.
+    WidgetLayer& layer = widget_layer();
+    if (id != layer.ring_shown)
+        ImGui::ScrollToRectEx(ImGui::GetCurrentWindow(), clip,
+                              ImGuiScrollFlags_KeepVisibleEdgeX | ImGuiScrollFlags_KeepVisibleEdgeY);
+    layer.ring_drawn = id;
     ImDrawList* draw = ImGui::GetWindowDrawList();
     draw->PushClipRect(clip.Min, clip.Max, true);
     draw->AddRect(ring.Min, ring.Max, palette().accent, std::max(0.0f, rounding + offset), 0,

@@ -8,7 +8,8 @@
 bool item_behavior(const ImRect& rect, ImGuiID id, bool enabled, bool navigable, bool* hovered,
                    bool* held);
 
-// The accent outline around the focused widget while the navigation cursor is shown.
+// The accent outline around the focused widget while the navigation cursor is shown; the
+// first frame it is drawn for a widget scrolls the whole outline into view.
 void focus_ring(const ImRect& rect, ImGuiID id, bool inset, float rounding);
 
 // The next navigable widget drawn in this frame takes the focus.

@@ -7,10 +7,10 @@
 
 #include "launcher/app.h"
 #include "launcher/card.h"
-#include "launcher/data_folder.h"
+#include "launcher/core/data_folder.h"
 #include "launcher/focus.h"
-#include "launcher/rom_set_check.h"
-#include "launcher/steam_shortcuts.h"
+#include "launcher/core/rom_set_check.h"
+#include "launcher/core/steam_shortcuts.h"
 #include "launcher/text.h"
 #include "launcher/theme.h"
 #include "launcher/widgets.h"
@@ -84,7 +84,7 @@ void App::draw_switch_cards(float width) {
             if (i > 0) row_divider(width);
             card_row(card, entry.title.c_str(), entry.help.c_str(), 42, 24, [&] {
                 const bool on = switch_on(entry);
-                if (toggle(("##" + entry.key).c_str(), on)) set_switch(entry, !on);
+                if (toggle(entry.key.c_str(), on)) set_switch(entry, !on);
             });
         }
         card.end();
@@ -95,7 +95,7 @@ void App::draw_switch_cards(float width) {
         card_row(card, "Muted", "Start the game with no sound. The game's menu switches it back on.",
                  42, 24, [&] {
                      const bool muted = launcher_ini.get("audio", "muted") == "1";
-                     if (toggle("##muted", muted)) {
+                     if (toggle("muted", muted)) {
                          launcher_ini.set("audio", "muted", muted ? "0" : "1");
                          launcher_ini.save();
                      }
@@ -113,7 +113,7 @@ void App::draw_play(float width, bool& play_enabled) {
         code = check_code;
     }
     play_enabled = found && code != kSetNotUsable && !running;
-    if (button(running ? "Playing…###play" : "Play###play", ButtonKind::primary, play_enabled,
+    if (button({running ? "Playing…" : "Play", "play"}, ButtonKind::primary, play_enabled,
                scaled(200), scaled(48)))
         play();
 

@@ -13,7 +13,7 @@
 
 #include "launcher/animation.h"
 #include "launcher/app.h"
-#include "launcher/data_folder.h"
+#include "launcher/core/data_folder.h"
 #include "launcher/fonts.h"
 #include "launcher/screenshot.h"
 #include "launcher/script_input.h"
@@ -155,7 +155,9 @@ int run_launcher_window(const LauncherOptions& options) {
     while (running) {
         SDL_Event event;
         bool have_event = false;
-        if (!screenshots && !is_animating() && !app->busy())
+        // While the game runs the launcher only waits (the script and the pictures wait for
+        // the game too): the waiter's event ends the wait the moment the game ends.
+        if (app->busy() || (!screenshots && !is_animating()))
             have_event = SDL_WaitEventTimeout(&event, kIdleWaitMs);
         else
             have_event = SDL_PollEvent(&event);

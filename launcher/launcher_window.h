@@ -1,5 +1,5 @@
 #pragma once
-#include "launcher/launcher_options.h"
+#include "launcher/core/launcher_options.h"
 
 // Opens the launcher's window and runs its event loop until the window is closed or the
 // screenshots are taken. Returns the exit status: 0, or 1 when SDL, the window or the

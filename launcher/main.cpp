@@ -1,10 +1,10 @@
 // vtrl-launcher: the player's front door.
 #include <SDL3/SDL.h>
 
-#include "launcher/data_folder.h"
-#include "launcher/launcher_options.h"
+#include "launcher/core/data_folder.h"
+#include "launcher/core/launcher_options.h"
 #include "launcher/launcher_window.h"
-#include "launcher/play_game.h"
+#include "launcher/core/play_game.h"
 
 namespace {
 

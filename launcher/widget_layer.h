@@ -13,6 +13,8 @@ struct WidgetLayer {
     int redraw_owed = 0;                        // frames still to draw without waiting
     bool animating = false;                     // something moved this frame, or frames are owed
     bool first_focus_request = false;           // the next navigable widget takes the focus
+    ImGuiID ring_shown = 0;                     // the widget whose focus ring the last frame drew
+    ImGuiID ring_drawn = 0;                     // ... and this frame's
 };
 
 WidgetLayer& widget_layer();

@@ -2,32 +2,31 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "launcher/animation.h"
 #include "launcher/focus.h"
 #include "launcher/fonts.h"
+#include "launcher/text.h"
 #include "launcher/theme.h"
 #include "launcher/widget_layer.h"
 
 namespace {
-
-const char* visible_end(const char* label) { return ImGui::FindRenderedTextEnd(label); }
 
 ImRect rect_at_cursor(float width, float height) {
     const ImVec2 at = ImGui::GetCursorScreenPos();
     return ImRect(at, ImVec2(at.x + width, at.y + height));
 }
 
-// The visible part of a label in a weight and size: at `x`, vertically centred in `rect`,
-// or horizontally too when `x` is negative. Whole pixels either way.
-void draw_label(const ImRect& rect, float x, const char* label, ImU32 colour, bool semibold,
+// A whole text in a weight and size: at `x`, vertically centred in `rect`, or horizontally
+// too when `x` is negative. Whole pixels either way.
+void draw_label(const ImRect& rect, float x, const char* text, ImU32 colour, bool semibold,
                 float size) {
-    const char* end = visible_end(label);
     ImGui::PushFont(launcher_font(semibold), size);
-    const ImVec2 extent = ImGui::CalcTextSize(label, end);
+    const ImVec2 extent = ImGui::CalcTextSize(text);
     if (x < 0) x = rect.Min.x + (rect.GetWidth() - extent.x) / 2;
     const float y = rect.Min.y + (rect.GetHeight() - ImGui::GetFontSize()) / 2;
-    ImGui::GetWindowDrawList()->AddText(ImVec2(std::round(x), std::round(y)), colour, label, end);
+    ImGui::GetWindowDrawList()->AddText(ImVec2(std::round(x), std::round(y)), colour, text);
     ImGui::PopFont();
 }
 
@@ -35,12 +34,14 @@ float flag(bool value) { return value ? 1.0f : 0.0f; }
 
 }  // namespace
 
-bool button(const char* label, ButtonKind kind, bool enabled, float min_width, float height) {
-    const ImGuiID id = ImGui::GetID(label);
+ImGuiID widget_id(const char* id) {
+    return ImHashData(id, std::strlen(id), ImGui::GetCurrentWindowRead()->IDStack.back());
+}
+
+bool button(const WidgetLabel& label, ButtonKind kind, bool enabled, float min_width, float height) {
+    const ImGuiID id = widget_id(label.id);
     const float size = height >= scaled(44) ? 16.0f : 14.0f;
-    ImGui::PushFont(launcher_font(true), size);
-    const float label_width = ImGui::CalcTextSize(label, visible_end(label)).x;
-    ImGui::PopFont();
+    const float label_width = text_width(label.text, true, size);
     const ImRect rect = rect_at_cursor(std::max(label_width + scaled(40), min_width), height);
     bool hovered, held;
     const bool pressed = item_behavior(rect, id, enabled, enabled, &hovered, &held);
@@ -71,13 +72,13 @@ bool button(const char* label, ButtonKind kind, bool enabled, float min_width, f
     if (fill)
         ImGui::GetWindowDrawList()->AddRectFilled(shrunk.Min, shrunk.Max, fill,
                                                   shrunk.GetHeight() / 2);
-    draw_label(rect, -1, label, text, true, size);
+    draw_label(rect, -1, label.text, text, true, size);
     focus_ring(rect, id, false, rect.GetHeight() / 2);
     return pressed;
 }
 
-bool toggle(const char* label, bool on) {
-    const ImGuiID id = ImGui::GetID(label);
+bool toggle(const char* id_text, bool on) {
+    const ImGuiID id = widget_id(id_text);
     const ImRect rect = rect_at_cursor(scaled(42), scaled(24));
     bool hovered, held;
     const bool pressed = item_behavior(rect, id, true, true, &hovered, &held);
@@ -98,8 +99,11 @@ bool toggle(const char* label, bool on) {
     return pressed;
 }
 
-bool search_field(const char* label, char* buffer, size_t capacity, const char* hint, float width) {
-    const ImGuiID id = ImGui::GetID(label);
+bool search_field(const char* id_text, char* buffer, size_t capacity, const char* hint, float width) {
+    // The text input is the field's item: its ID, in a scope of the field's own.
+    constexpr char kInput[] = "##input";
+    ImGui::PushOverrideID(widget_id(id_text));
+    const ImGuiID id = ImGui::GetID(kInput);
     const ImRect rect = rect_at_cursor(width, scaled(36));
     const Palette& p = palette();
     ImGuiContext& g = *ImGui::GetCurrentContext();
@@ -122,7 +126,7 @@ bool search_field(const char* label, char* buffer, size_t capacity, const char* 
     ImGui::PushStyleColor(ImGuiCol_TextDisabled, p.text_faint);
     ImGui::PushStyleColor(ImGuiCol_Text, p.text);
     ImGui::PushStyleColor(ImGuiCol_NavCursor, IM_COL32(0, 0, 0, 0));
-    bool changed = ImGui::InputTextWithHint(label, hint, buffer, capacity,
+    bool changed = ImGui::InputTextWithHint(kInput, hint, buffer, capacity,
                                             ImGuiInputTextFlags_EscapeClearsAll);
     ImGui::PopStyleColor(4);
     ImGui::PopFont();
@@ -144,14 +148,15 @@ bool search_field(const char* label, char* buffer, size_t capacity, const char* 
         }
         cross_mark(hovered ? p.text : p.text_muted, clear.GetCenter(), scaled(10));
     }
+    ImGui::PopID();
     // The field is one item of its full size in the layout.
     ImGui::SetCursorScreenPos(rect.Min);
     ImGui::ItemSize(rect.GetSize());
     return changed;
 }
 
-bool nav_item(const char* label, bool selected, bool navigable, float width) {
-    const ImGuiID id = ImGui::GetID(label);
+bool nav_item(const WidgetLabel& label, bool selected, bool navigable, float width) {
+    const ImGuiID id = widget_id(label.id);
     const ImRect rect = rect_at_cursor(width, scaled(36));
     bool hovered, held;
     const bool pressed = item_behavior(rect, id, true, navigable, &hovered, &held);
@@ -160,14 +165,14 @@ bool nav_item(const char* label, bool selected, bool navigable, float width) {
     const Palette& p = palette();
     ImGui::GetWindowDrawList()->AddRectFilled(rect.Min, rect.Max,
                                               with_opacity(p.control, 0.6f * hover), scaled(10));
-    draw_label(rect, rect.Min.x + scaled(14), label, mix(p.text_muted, p.text, selection),
+    draw_label(rect, rect.Min.x + scaled(14), label.text, mix(p.text_muted, p.text, selection),
                selection > 0.5f, 14);
     focus_ring(rect, id, true, scaled(10));
     return pressed;
 }
 
-bool choice_row(const char* label, bool selected, float width) {
-    const ImGuiID id = ImGui::GetID(label);
+bool choice_row(const WidgetLabel& label, bool selected, float width) {
+    const ImGuiID id = widget_id(label.id);
     const ImRect rect = rect_at_cursor(width, scaled(34));
     bool hovered, held;
     const bool pressed = item_behavior(rect, id, true, true, &hovered, &held);
@@ -177,14 +182,14 @@ bool choice_row(const char* label, bool selected, float width) {
     ImGui::GetWindowDrawList()->AddRectFilled(
         rect.Min, rect.Max, mix(with_opacity(p.control, 0.7f * hover), p.control_hover, selection),
         scaled(8));
-    draw_label(rect, rect.Min.x + scaled(12), label, p.text, selected, 14);
+    draw_label(rect, rect.Min.x + scaled(12), label.text, p.text, selected, 14);
     focus_ring(rect, id, true, scaled(8));
     return pressed;
 }
 
-bool binding_slot(const char* label, const char* shown, bool capturing, float width,
+bool binding_slot(const char* id_text, const char* shown, bool capturing, float width,
                   ImRect* rect_out) {
-    const ImGuiID id = ImGui::GetID(label);
+    const ImGuiID id = widget_id(id_text);
     const ImRect rect = rect_at_cursor(width, scaled(34));
     if (rect_out) *rect_out = rect;
     bool hovered, held;
@@ -206,8 +211,8 @@ bool binding_slot(const char* label, const char* shown, bool capturing, float wi
     return pressed;
 }
 
-bool dropdown(const char* label, const std::vector<std::string>& items, int* current, float width) {
-    const ImGuiID id = ImGui::GetID(label);
+bool dropdown(const char* id_text, const std::vector<std::string>& items, int* current, float width) {
+    const ImGuiID id = widget_id(id_text);
     const ImGuiID popup = id + 7, opening = id + 8;
     const ImRect rect = rect_at_cursor(width, scaled(36));
     bool hovered, held;

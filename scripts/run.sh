@@ -18,7 +18,7 @@ cmake --build --preset default
 # without one it runs headless for 300 frames, prints the speed and writes the picture of
 # frame 300. Its EEPROM and state files, and settings.ini, are kept in build/run/.
 # Arguments go to vtrl_app instead (a player's set: --rom PATH, in a build made for that set).
-app=build/frontend/vtrl_app
+app=build/bin/vtrl_app
 set=build/tests/testrom/vtrl.zip
 (($#)) && exec "$app" "$@"
 mkdir -p build/run

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "launcher/rom_set_check.h"
+#include "launcher/core/rom_set_check.h"
 #include "launcher/support/sandbox.h"
 
 namespace fs = std::filesystem;

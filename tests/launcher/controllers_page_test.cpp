@@ -5,7 +5,7 @@
 #include <SDL3/SDL_gamepad.h>
 #include <SDL3/SDL_scancode.h>
 
-#include "launcher/control_bindings.h"
+#include "launcher/core/control_bindings.h"
 #include "launcher/support/launcher_copy.h"
 #include "launcher/support/same_picture.h"
 

@@ -3,16 +3,15 @@
 // pictures compared with references outside the rows that show this run's own paths.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <sstream>
 #include <thread>
 
 #include "launcher/support/launcher_copy.h"
+#include "launcher/support/processes.h"
 #include "launcher/support/same_picture.h"
 
 namespace fs = std::filesystem;
@@ -71,6 +70,17 @@ TEST_F(GamePage, TheChooserPicksTheSetFromHomeByGamepadAndWhereNoDialogOpens) {
     }
 }
 
+TEST_F(GamePage, TheChooserShowsNamesWholeWhateverTheyHold) {
+    // What ImGui's labels would read: "##" hides the rest, "###" too and names the ID by it.
+    fs::create_directories(sandbox_.home() + "/a##b");
+    write_text(sandbox_.home() + "/odd##name.zip", "");
+    write_text(sandbox_.home() + "/x###y.zip", "");
+    const ProcessResult run = launch("URA", "names");  // A on Choose…: the chooser at home
+    ASSERT_EQ(run.status, 0) << run.error_output;
+    const PictureBox folder{186, 106, 792, 126};  // the home folder's path
+    EXPECT_TRUE(SamePictureOutside(picture("names"), LauncherReference("chooser_names.png"), {folder}));
+}
+
 TEST_F(GamePage, ADamagedSetShowsTheCrossAndASteamToolShowsTheSteamCard) {
     // The test set's folder with its first file spoilt: the reason names that file alone.
     const fs::path damaged = sandbox_.home() + "/vtrl";
@@ -92,32 +102,22 @@ TEST_F(GamePage, ADamagedSetShowsTheCrossAndASteamToolShowsTheSteamCard) {
         SamePictureOutside(picture("damaged"), LauncherReference("game_not_usable.png"), {kSetPath}));
 }
 
+TEST_F(GamePage, AddToSteamTakingTheFocusAtTheDefaultSizeComesIntoViewWithItsWholeRing) {
+    store_launcher_ini("[game]\nrom=" + test_set_zip() + "\n");
+    write_executable(sandbox_.bin() + "/steamos-add-to-steam", "#!/bin/sh\nexit 0\n");
+    // Keys: show the focus, into the page (Choose…), down past both switches and Play.
+    const ProcessResult run = launch("urdddd", "steam");
+    ASSERT_EQ(run.status, 0) << run.error_output;
+    const PictureBox scrolled_set_path{276, 212, 810, 240};
+    EXPECT_TRUE(SamePictureOutside(picture("steam"), LauncherReference("game_steam_focus.png"),
+                                   {scrolled_set_path}));
+}
+
 TEST_F(GamePage, RightShoulderOnTheLastPageStaysThere) {
     // From the middle page it moves on; on the last it stays: both end on the last page.
     ASSERT_EQ(launch("1]", "moved").status, 0);
     ASSERT_EQ(launch("2]", "stayed").status, 0);
     EXPECT_TRUE(SamePictureOutside(picture("stayed"), picture("moved"), {}));
-}
-
-std::vector<std::string> command_line_of(pid_t process) {
-    std::vector<std::string> words;
-    std::istringstream text(read_text("/proc/" + std::to_string(process) + "/cmdline"));
-    for (std::string word; std::getline(text, word, '\0');) words.push_back(word);
-    return words;
-}
-
-// The processes running `program` as the game (not for its listing of features).
-std::vector<pid_t> games_of(const std::string& program) {
-    std::vector<pid_t> found;
-    std::error_code error;
-    for (fs::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        const std::vector<std::string> words = command_line_of(std::stoi(name));
-        if (words.size() > 1 && words[0] == program && words[1] == "--rom")
-            found.push_back(std::stoi(name));
-    }
-    return found;
 }
 
 TEST_F(GamePage, PlaysTheRealGameUnderXvfbAndShowsHowItEnded) {
@@ -130,15 +130,8 @@ TEST_F(GamePage, PlaysTheRealGameUnderXvfbAndShowsHowItEnded) {
     for (const std::string& word : {launcher_, std::string("--press"), std::string(kPressPlay),
                                     std::string("--screenshot"), in("real")})
         words.push_back(word);
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> variables{"PATH=/usr/bin:/bin", "HOME=" + sandbox_.home()};
-    std::vector<char*> envp;
-    for (std::string& variable : variables) envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    pid_t child = 0;
-    ASSERT_EQ(posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), envp.data()), 0);
+    const pid_t child = start_process(words, {"PATH=/usr/bin:/bin", "HOME=" + sandbox_.home()});
+    ASSERT_NE(child, 0);
 
     std::vector<pid_t> games;
     for (int i = 0; i < 3000 && games.empty(); ++i) {

@@ -2,14 +2,13 @@
 // and the environment pointing into a temporary tree.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <chrono>
 #include <filesystem>
-#include <sstream>
 #include <thread>
 
+#include "launcher/support/processes.h"
 #include "launcher/support/run_process.h"
 #include "launcher/support/sandbox.h"
 
@@ -98,33 +97,6 @@ TEST_F(LauncherPlay, AGameProgramThatCannotStartEndsWithOne) {
     EXPECT_NE(result.error_output.find("The game could not be started (2)."), std::string::npos) << result.error_output;
 }
 
-// The first child of `parent`, 0 while it has none.
-pid_t child_of(pid_t parent) {
-    std::istringstream children(read_text("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children"));
-    pid_t child = 0;
-    children >> child;
-    return child;
-}
-
-std::vector<std::string> command_line_of(pid_t process) {
-    std::vector<std::string> words;
-    std::istringstream text(read_text("/proc/" + std::to_string(process) + "/cmdline"));
-    for (std::string word; std::getline(text, word, '\0');) words.push_back(word);
-    return words;
-}
-
-// Waits up to ten seconds for the process to end; its exit status, or -1.
-int wait_for_status(pid_t process) {
-    for (int i = 0; i < 1000; ++i) {
-        int status = 0;
-        if (waitpid(process, &status, WNOHANG) == process) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(10ms);
-    }
-    kill(process, SIGKILL);
-    waitpid(process, nullptr, 0);
-    return -1;
-}
-
 TEST_F(LauncherPlay, RunsTheRealGameProgramAndPassesOnHowItEnded) {
     fs::remove(folder_ + "/vtrl_app");
     fs::copy_file(VTRL_APP, folder_ + "/vtrl_app");
@@ -132,14 +104,8 @@ TEST_F(LauncherPlay, RunsTheRealGameProgramAndPassesOnHowItEnded) {
     std::vector<std::string> environment{"VTRL_HOME=" + sandbox_.data(), "HOME=" + sandbox_.home(),
                                          "PATH=" + sandbox_.bin(), "SDL_VIDEO_DRIVER=offscreen",
                                          "SDL_AUDIO_DRIVER=dummy"};
-    std::vector<std::string> words{launcher_, "--play"};
-    std::vector<char*> argv, envp;
-    for (std::string& word : words) argv.push_back(word.data());
-    for (std::string& word : environment) envp.push_back(word.data());
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
-    pid_t launcher = 0;
-    ASSERT_EQ(posix_spawn(&launcher, argv[0], nullptr, nullptr, argv.data(), envp.data()), 0);
+    const pid_t launcher = start_process({launcher_, "--play"}, environment);
+    ASSERT_NE(launcher, 0);
 
     pid_t game = 0;
     for (int i = 0; i < 500 && game == 0; ++i) {

@@ -52,7 +52,7 @@ void DrawGallery() {
     gap(20);
 
     const ImVec2 row = ImGui::GetCursorScreenPos();
-    button("Play###play", ButtonKind::primary, true, scaled(200), scaled(48));
+    button({"Play", "play"}, ButtonKind::primary, true, scaled(200), scaled(48));
     ImGui::SetCursorScreenPos(ImVec2(row.x + scaled(212), row.y + scaled(6)));
     button("Choose\xE2\x80\xA6", ButtonKind::secondary, true, scaled(130), scaled(36));
     ImGui::SetCursorScreenPos(ImVec2(row.x + scaled(354), row.y + scaled(6)));

@@ -226,6 +226,42 @@ TEST(Widgets, FocusRingAtScaleTwoIsFiveThickAndEightAndAHalfAway) {
     }
 }
 
+// Moving down a scrolling page: each widget the focus reaches comes into view with all of
+// its ring (2 thick, 3 away: 5 beyond the widget), not only the widget itself.
+TEST(Widgets, TheFocusedWidgetIsScrolledIntoViewWithItsWholeRing) {
+    HeadlessImGui ui;
+    ImGuiIO& io = ImGui::GetIO();
+    ImRect page, focused;
+    auto frame = [&](bool first) {
+        ui.begin_frame();
+        if (first) request_first_focus();
+        ImGui::BeginChild("page", ImVec2(400, 200));
+        page = ImGui::GetCurrentWindow()->InnerRect;
+        for (int i = 0; i < 8; ++i) {
+            ImGui::PushID(i);
+            ImGui::SetCursorPosX(20);
+            button("Row", ButtonKind::secondary, true, 200, 36);
+            if (ImGui::GetItemID() == ImGui::GetCurrentContext()->NavId)
+                focused = ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+            ImGui::PopID();
+        }
+        gap(40);  // the pages' room below their last widget
+        ImGui::EndChild();
+        ui.end_frame();
+    };
+    frame(true);
+    for (int row = 1; row < 8; ++row) {
+        io.AddKeyEvent(ImGuiKey_DownArrow, true);
+        frame(false);
+        io.AddKeyEvent(ImGuiKey_DownArrow, false);
+        for (int i = 0; i < 4; ++i) frame(false);
+        ImRect ring = focused;
+        ring.Expand(5);
+        EXPECT_TRUE(page.Contains(ring)) << "row " << row << ": ring " << ring.Min.y << " to "
+                                         << ring.Max.y << ", page " << page.Min.y << " to " << page.Max.y;
+    }
+}
+
 TEST(Widgets, DisabledButtonIsFaintNeverPressedAndSkippedByNavigation) {
     HeadlessImGui ui;
     for (bool enabled : {true, false}) {
@@ -254,6 +290,47 @@ TEST(Widgets, DisabledButtonIsFaintNeverPressedAndSkippedByNavigation) {
         EXPECT_EQ(pressed, enabled);
         EXPECT_EQ(focused == toggle_id, !enabled);
     }
+}
+
+// Names from outside hold what they hold: "##" is drawn like any text, and IDs are hashed
+// whole ("###" does not make two IDs one).
+TEST(Widgets, TextsAreDrawnWholeAndIdsHashedWhole) {
+    HeadlessImGui ui;
+    std::vector<std::string> items(1);
+    int index = 0;
+    struct Case {
+        const char* name;
+        std::function<void(const char*)> draw;
+    };
+    const Case cases[] = {
+        {"button", [](const char* t) { button(t, ButtonKind::secondary, true, 10, 36); }},
+        {"labelled button", [](const char* t) { button({t, "id"}, ButtonKind::primary, true, 10, 48); }},
+        {"nav_item", [](const char* t) { nav_item(t, false, true, 300); }},
+        {"choice_row", [](const char* t) { choice_row({t, "row"}, true, 300); }},
+        {"binding_slot", [](const char* t) { binding_slot("slot", t, false, 300); }},
+        {"dropdown", [&](const char* t) {
+             items[0] = t;
+             dropdown("list", items, &index, 300);
+         }},
+    };
+    for (const Case& c : cases) {
+        int drawn[2] = {};
+        const char* texts[2] = {"odd", "odd##name"};
+        for (int i = 0; i < 2; ++i) {
+            ui.begin_frame();
+            ImGui::PushID(i);
+            const int start = ui.draw_list()->VtxBuffer.Size;
+            c.draw(texts[i]);
+            drawn[i] = ui.draw_list()->VtxBuffer.Size - start;
+            ImGui::PopID();
+            ui.end_frame();
+        }
+        EXPECT_GT(drawn[1], drawn[0]) << c.name << ": the text after \"##\" is not drawn";
+    }
+    ui.begin_frame();
+    EXPECT_NE(widget_id("x###same"), widget_id("y###same"));
+    EXPECT_NE(widget_id("a##1"), widget_id("a##2"));
+    ui.end_frame();
 }
 
 TEST(Widgets, DropdownShowsTextOnlyForAnIndexInsideItsList) {

@@ -8,13 +8,14 @@ namespace fs = std::filesystem;
 
 namespace launchertest {
 
-LauncherCopy::LauncherCopy(const std::string& launcher_program) {
+LauncherCopy::LauncherCopy(const std::string& launcher_program) : LauncherRun(std::string()) {
+    launcher_ = folder_ + "/vtrl-launcher";
     fs::create_directories(folder_);
     fs::copy_file(launcher_program, launcher_);
     use_game_script(fake_game_script());
 }
 
-std::vector<std::string> LauncherCopy::environment(const std::vector<std::string>& more) const {
+std::vector<std::string> LauncherRun::environment(const std::vector<std::string>& more) const {
     std::vector<std::string> words{"VTRL_HOME=" + sandbox_.data(), "HOME=" + sandbox_.home(),
                                    "XDG_DATA_HOME=" + sandbox_.home() + "/.local/share",
                                    "PATH=" + sandbox_.bin(), "SDL_RENDER_DRIVER=software",
@@ -23,7 +24,7 @@ std::vector<std::string> LauncherCopy::environment(const std::vector<std::string
     return words;
 }
 
-ProcessResult LauncherCopy::launch(const std::string& script, const std::string& shot,
+ProcessResult LauncherRun::launch(const std::string& script, const std::string& shot,
                                    const std::vector<std::string>& more_environment,
                                    const std::vector<std::string>& more_words) {
     std::vector<std::string> words{"--press", script, "--screenshot", in(shot)};
@@ -43,13 +44,13 @@ void LauncherCopy::use_game_script(const std::string& text) {
     write_executable(folder_ + "/vtrl_app", text);
 }
 
-std::string LauncherCopy::stored(const std::string& file, const char* section, const char* key) const {
+std::string LauncherRun::stored(const std::string& file, const char* section, const char* key) const {
     ornast::Ini ini(sandbox_.data() + "/" + file);
     ini.load();
     return ini.get(section, key);
 }
 
-void LauncherCopy::store_launcher_ini(const std::string& text) const {
+void LauncherRun::store_launcher_ini(const std::string& text) const {
     write_text(sandbox_.data() + "/launcher.ini", text);
 }
 

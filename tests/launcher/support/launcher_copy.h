@@ -7,11 +7,11 @@
 
 namespace launchertest {
 
-// A copy of vtrl-launcher in a folder of its own beside a fake game program, its environment
-// in a temporary tree, run on the offscreen driver with a --press script and one picture.
-class LauncherCopy {
+// vtrl-launcher where it lies, its environment in a temporary tree, run on the offscreen
+// driver with a --press script and one picture.
+class LauncherRun {
   public:
-    explicit LauncherCopy(const std::string& launcher_program);
+    explicit LauncherRun(const std::string& launcher_program) : launcher_(launcher_program) {}
 
     // The launcher's environment: the sandbox's folders, the software renderer, and `more`.
     std::vector<std::string> environment(const std::vector<std::string>& more = {}) const;
@@ -20,10 +20,6 @@ class LauncherCopy {
     ProcessResult launch(const std::string& script, const std::string& shot,
                          const std::vector<std::string>& more_environment = {},
                          const std::vector<std::string>& more_words = {});
-
-    // The game program beside the launcher becomes a copy of `program`, or a shell script.
-    void use_game(const std::string& program);
-    void use_game_script(const std::string& text);
 
     std::string in(const std::string& name) const { return sandbox_.root() + "/" + name; }
     std::string picture(const std::string& shot) const { return in(shot) + ".png"; }
@@ -34,8 +30,20 @@ class LauncherCopy {
 
   protected:
     Sandbox sandbox_;
+    std::string launcher_;
+};
+
+// A copy of vtrl-launcher in a folder of its own beside a fake game program.
+class LauncherCopy : public LauncherRun {
+  public:
+    explicit LauncherCopy(const std::string& launcher_program);
+
+    // The game program beside the launcher becomes a copy of `program`, or a shell script.
+    void use_game(const std::string& program);
+    void use_game_script(const std::string& text);
+
+  protected:
     std::string folder_ = sandbox_.root() + "/launcher";
-    std::string launcher_ = folder_ + "/vtrl-launcher";
 };
 
 }  // namespace launchertest

@@ -8,20 +8,10 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "launcher/support/processes.h"
 #include "launcher/support/sandbox.h"
 
 namespace launchertest {
-
-namespace {
-
-std::vector<char*> pointers(std::vector<std::string>& words) {
-    std::vector<char*> array;
-    for (std::string& word : words) array.push_back(word.data());
-    array.push_back(nullptr);
-    return array;
-}
-
-}  // namespace
 
 ProcessResult run_process(const std::string& program, const std::vector<std::string>& arguments,
                           const std::vector<std::string>& environment, int time_limit_seconds) {
@@ -30,8 +20,8 @@ ProcessResult run_process(const std::string& program, const std::vector<std::str
     std::vector<std::string> words{"/usr/bin/timeout", "-s", "KILL", std::to_string(time_limit_seconds), program};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<std::string> variables = environment;
-    std::vector<char*> argv = pointers(words);
-    std::vector<char*> envp = pointers(variables);
+    std::vector<char*> argv = exec_words(words);
+    std::vector<char*> envp = exec_words(variables);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
