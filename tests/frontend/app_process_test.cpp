@@ -161,6 +161,17 @@ TEST(AppHeadless, StatsNameTheSpeedAndTheCpu) {
         << native.err;
 }
 
+// The default build translates the test set with its recorded places: vtrl_app runs it
+// natively by default, and the Z80 program, run itself, leaves nothing to the interpreter.
+TEST(AppHeadless, TheDefaultBuildRunsTheTestSetTranslated) {
+    if (!VTRL_GAME_CODE_IS_TESTROM) GTEST_SKIP() << "built with another set's translation or none";
+    const ProcessResult result = RunApp(kApp, Headless({"--frames", "300", "--stats", "--sound", "z80"}));
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_TRUE(std::regex_search(result.err, std::regex("\\(cpu: native\\)\nsound driver: 0 instructions had no "
+                                                         "translation\n")))
+        << result.err;
+}
+
 TEST(AppHeadless, HashLogsRepeatAndAgreeWithTheHarness) {
     testfiles::TempFolder folder;
     const std::string first = folder.Path() + "/first.log", second = folder.Path() + "/second.log";
