@@ -103,7 +103,8 @@ test_png::Png ReadPicture(const std::string& path) {
 TEST(AppPlayAids, TrainingTextsInTheScreenshotsAlsoWithRunAhead) {
     testfiles::TempFolder folder;
     const std::string dir = folder.Path() + "/";
-    const std::vector<std::string> training = {"--frames", "242", "--keys", "3:ctraining_mode"};
+    // The Z80 program itself: the test program shows what it hears back from it.
+    const std::vector<std::string> training = {"--frames", "242", "--keys", "3:ctraining_mode", "--sound", "z80"};
     std::vector<std::string> plain = training, ahead = training;
     plain.insert(plain.end(), {"--features", "input_display", "--shot-every", "121:" + dir + "t_", "--hash-log",
                                dir + "t.log"});

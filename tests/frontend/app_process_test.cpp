@@ -146,18 +146,30 @@ TEST_F(HandOver, WithoutALauncherTheGameTriesItsDefaultsAndPointsToTheLauncher) 
 TEST(AppHeadless, StatsNameTheSpeedAndTheCpu) {
     const ProcessResult result = RunApp(kApp, Headless({"--frames", "600", "--stats"}));
     EXPECT_EQ(result.exit_code, 0);
-    const std::string cpu = korvex::HasTranslatedCode() ? "native" : "interp";
+    // This test is linked with the game's translated code, so it knows what vtrl_app chooses.
+    const bool translated = korvex::HasTranslatedCode();
+    const std::string native_lines = "sound driver: [0-9]+ instructions had no translation\n"
+                                     "[0-9]+ instructions had no translation and ran in the interpreter "
+                                     "\\(about [0-9]+\\.[0-9]{3}% of the run\\)\n";
     EXPECT_TRUE(std::regex_match(result.err, std::regex("600 frames in [0-9]+\\.[0-9]{2} s: [0-9]+ a second \\(cpu: " +
-                                                        cpu + "\\)\n")))
+                                                        std::string(translated ? "native" : "interp") + "\\)\n" +
+                                                        (translated ? native_lines : ""))))
         << result.err;
 
     const ProcessResult native = RunApp(kApp, Headless({"--frames", "3", "--stats", "--cpu", "native"}));
-    EXPECT_TRUE(std::regex_match(native.err,
-                                 std::regex("3 frames in .*\\(cpu: native\\)\n"
-                                            "sound driver: [0-9]+ instructions had no translation\n"
-                                            "[0-9]+ instructions had no translation and ran in the interpreter "
-                                            "\\(about [0-9]+\\.[0-9]{3}% of the run\\)\n")))
+    EXPECT_TRUE(std::regex_match(native.err, std::regex("3 frames in .*\\(cpu: native\\)\n" + native_lines)))
         << native.err;
+}
+
+// The default build translates the test set with its recorded places: vtrl_app runs it
+// natively by default, and the Z80 program, run itself, leaves nothing to the interpreter.
+TEST(AppHeadless, TheDefaultBuildRunsTheTestSetTranslated) {
+    if (!VTRL_GAME_CODE_IS_TESTROM) GTEST_SKIP() << "built with another set's translation or none";
+    const ProcessResult result = RunApp(kApp, Headless({"--frames", "300", "--stats", "--sound", "z80"}));
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_TRUE(std::regex_search(result.err, std::regex("\\(cpu: native\\)\nsound driver: 0 instructions had no "
+                                                         "translation\n")))
+        << result.err;
 }
 
 TEST(AppHeadless, HashLogsRepeatAndAgreeWithTheHarness) {

@@ -45,7 +45,8 @@ TEST(WindowedDummy, PacedRunReportsItsRenderer) {
     launch.arguments = {"--rom", kSet, "--frames", "120", "--stats"};
     const ProcessResult paced = apptest::Run(kApp, launch);
     EXPECT_EQ(paced.exit_code, 0) << paced.err;
-    EXPECT_TRUE(std::regex_match(paced.err, std::regex("picture: [a-z0-9_]+\n120 frames in [0-9.]+ s: .*\n")))
+    EXPECT_TRUE(std::regex_match(paced.err, std::regex("picture: [a-z0-9_]+\n120 frames in [0-9.]+ s: .*\n"
+                                                          "(sound driver: .*\n.* ran in the interpreter .*\n)?")))
         << paced.err;
 
     // The audio log: the device, then the queue every 60 frames.

@@ -74,6 +74,8 @@ TEST_F(Analysis, BlocksEndWhereTheStreamStopsOrTwoInstructionsMeet) {
     EXPECT_EQ(program.holder_of(merge), routine(merge));
     size_t merge_routine = size_t(routine(merge));
     EXPECT_EQ(program.routines[merge_routine].block_starts, (std::vector<uint32_t>{merge, mid, merged}));
-    EXPECT_EQ(block(merge), std::make_pair(merge, merged));
+    // The MOVE's block takes in the whole MOVE but its range ends where the routine's block at
+    // `mid` starts: one routine's ranges never overlap.
+    EXPECT_EQ(block(merge), std::make_pair(merge, mid));
     EXPECT_EQ(block(mid), std::make_pair(mid, merged));
 }

@@ -41,6 +41,7 @@ inside:
         moveq   #3,%d0
 outer_next:
         rts
+        .set    computed_inside, inside  | the entries file of its translation names it too
 
 | The call's return point is the next routine's entry, so the stream stops after the call.
 inner_call:

@@ -1,11 +1,15 @@
 // Checks the block tables linked into this program against the programs they were made from:
 // rows sorted with no address twice, every row's routine accepts its address, and every range
-// runs exactly over whole instructions of its block, from its start to its end. 68000 ranges
-// are even and may overlap other routines' ranges; sound ranges overlap none and stay below
-// 0x8000.
+// runs over whole instructions of its block, from its start to its end (its last instruction
+// may run over the start of its routine's next block, where the range then ends). 68000 ranges
+// are even and may overlap other routines' ranges but never their own routine's; sound ranges
+// overlap none and stay below 0x8000.
 // Usage: table_check PROGRAM.bin [SOUND.bin]   ("-" for PROGRAM.bin: the build has no 68000 code)
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/m68k.h"
@@ -57,6 +61,7 @@ void check_m68k(const ornast::ProgramImage& image) {
         return;
     }
     auto fail = [](const char* what, uint32_t address) { ::fail(what, address, 6); };
+    std::map<korvex::TranslatedRoutine, std::vector<std::pair<uint32_t, uint32_t>>> routine_ranges;
     for (uint64_t i = 0; i < entries.count; ++i) {
         const korvex::BlockEntry& entry = entries.rows[i];
         const korvex::BlockRange& range = ranges.rows[i];
@@ -66,6 +71,7 @@ void check_m68k(const ornast::ProgramImage& image) {
         if (range.start != address) fail("range starts elsewhere", address);
         if (range.end <= range.start || (range.end & 1)) fail("range end not even and above its start", address);
         if (!accepts(entry.routine, address)) fail("its routine does not yield there", address);
+        routine_ranges[entry.routine].emplace_back(range.start, range.end);
         // Whole instructions up to the end, none of them another block of the same routine.
         uint32_t at = address;
         while (at < range.end) {
@@ -78,7 +84,13 @@ void check_m68k(const ornast::ProgramImage& image) {
             }
             at = in.next();
         }
-        if (at != range.end) fail("range does not end at an instruction boundary", address);
+        bool cut_at_own_block = at > range.end && korvex::BlockTable().Routine(range.end) == entry.routine;
+        if (at != range.end && !cut_at_own_block) fail("range does not end at an instruction boundary", address);
+    }
+    for (auto& [routine, spans] : routine_ranges) {
+        std::sort(spans.begin(), spans.end());
+        for (size_t i = 1; i < spans.size(); ++i)
+            if (spans[i - 1].second > spans[i].first) fail("range overlaps another of its routine", spans[i - 1].first);
     }
 }
 

@@ -158,11 +158,14 @@ private:
     }
 
     // A block runs from its start along the instructions that fall into one another, up to the
-    // next block start or the end of the stream.
+    // next block start or the end of the stream. Its range stops where the routine's next block
+    // starts, so that one routine's ranges never overlap even where its last instruction covers
+    // that start (two overlapping instructions that fall into one place).
     void cut_blocks() {
         for (size_t r = 0; r < program_.routines.size(); ++r) {
-            for (uint32_t start : program_.routines[r].block_starts) {
-                uint32_t address = start;
+            const std::vector<uint32_t>& starts = program_.routines[r].block_starts;
+            for (size_t b = 0; b < starts.size(); ++b) {
+                uint32_t address = starts[b];
                 for (;;) {
                     const Instruction& in = program_.instructions.at(address);
                     uint32_t next = in.next();
@@ -170,7 +173,9 @@ private:
                         break;
                     address = next;
                 }
-                program_.blocks.push_back({start, program_.instructions.at(address).next(), r});
+                uint32_t end = program_.instructions.at(address).next();
+                if (b + 1 < starts.size()) end = std::min(end, starts[b + 1]);
+                program_.blocks.push_back({starts[b], end, r});
             }
         }
         std::sort(program_.blocks.begin(), program_.blocks.end(),

@@ -1,5 +1,5 @@
 | Shifts, rotates, bit operations, multiplication, decimal arithmetic, TAS, RESET and RTR, and
-| the instructions left to the interpreter (division, CHK, TRAPV), in long straight runs that
+| the instructions left to the interpreter (division, CHK, TRAPV, the illegal opcode), in long straight runs that
 | set flags and read them in many orders: X carried from shifts into ADDX, ROXL and decimal
 | chains, Z kept across ADDX and ABCD, V read by SVS and TRAPV, flags overwritten before they
 | are read. Operands come from a value stirred anew every frame, and every run ends by storing
@@ -150,6 +150,13 @@ work:
         move.w  %d0,-(%sp)
         rtr
 computed_after_rtr:
+        move.w  %sr,(%a0)+
+
+        | The illegal opcode runs as TAS of an immediate: two words long, no exception.
+        .word   0x4AFC, 0x0080
+        move.w  %sr,(%a0)+
+        .word   0x4AFC
+        moveq   #0,%d3                  | 0x7600: its immediate
         move.w  %sr,(%a0)+
 
         | Left to the interpreter: divisions (by zero now and then), CHK and TRAPV, which may
