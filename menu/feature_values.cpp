@@ -8,6 +8,7 @@
 #include "menu/feature_registry.h"
 #include "menu/ini/feature_choices.h"
 #include "menu/ini/ini.h"
+#include "menu/ini/number_text.h"
 
 namespace port {
 
@@ -39,7 +40,7 @@ void ApplyFeaturePiece(std::string_view piece) {
     size_t equals = piece.find('=');
     if (equals != std::string_view::npos) {
         std::string number(piece.substr(equals + 1));
-        Store(piece.substr(0, equals), int(std::strtol(number.c_str(), nullptr, 10)));
+        Store(piece.substr(0, equals), ornast::read_int(number.c_str()));
     } else if (piece.front() == '-') {
         Store(piece.substr(1), 0);
     } else {
