@@ -1,5 +1,6 @@
 #include "menu/feature_values.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -72,6 +73,12 @@ void SwitchOffGroupOf(std::string_view key) {
     }
 }
 
+// A file that cannot be written loses the change on disk only, and says so.
+void SaveOrSay(const ornast::Ini& ini) {
+    std::string message;
+    if (!ini.save(&message)) std::fprintf(stderr, "%s\n", message.c_str());
+}
+
 void StoreChoice(std::string_view key, int value) {
     std::vector<ornast::FeatureDesc> list = feature_descs();
     for (size_t i = 0; i < list.size(); ++i) {
@@ -79,7 +86,7 @@ void StoreChoice(std::string_view key, int value) {
         ornast::Ini ini(SettingsPath());
         ini.load();
         ornast::set_feature_choice(ini, list, i, value);
-        ini.save();
+        SaveOrSay(ini);
     }
 }
 
@@ -93,7 +100,7 @@ void MirrorIntoLauncherIni(std::string_view key, int value) {
         ornast::Ini ini(path);
         ini.load();
         ini.set("video", key, value != 0 ? "1" : "0");
-        ini.save();
+        SaveOrSay(ini);
     }
 }
 

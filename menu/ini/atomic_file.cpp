@@ -94,6 +94,10 @@ PendingFile::~PendingFile() {
 }
 
 bool PendingFile::write(const fs::path& target, std::string_view contents, std::string& message) {
+    return write(target, std::span<const std::string_view>(&contents, 1), message);
+}
+
+bool PendingFile::write(const fs::path& target, std::span<const std::string_view> parts, std::string& message) {
     target_ = FinalTarget(target);
     if (!target_.has_filename()) {
         message = "cannot write " + target_.string() + ": no file name";
@@ -113,7 +117,9 @@ bool PendingFile::write(const fs::path& target, std::string_view contents, std::
     struct stat old {};
     if (stat(target_.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
 
-    bool ok = WriteAll(fd, contents) && fsync(fd) == 0;
+    bool ok = true;
+    for (std::string_view part : parts) ok = ok && WriteAll(fd, part);
+    ok = ok && fsync(fd) == 0;
     int error = errno;
     if (close(fd) != 0 && ok) {
         ok = false;
