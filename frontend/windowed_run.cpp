@@ -71,12 +71,18 @@ int WindowWidth(int height, int shape) {
 // `scale` itself when the display cannot say.
 int FittingScale(int scale, int shape, SDL_DisplayID display) {
     SDL_Rect area{};
-    if (display == 0 || !SDL_GetDisplayUsableBounds(display, &area)) {
+    if (display == 0) {
+        std::fprintf(stderr, "no display for the window: %s\n", SDL_GetError());
+        return scale;
+    }
+    if (!SDL_GetDisplayUsableBounds(display, &area)) {
         std::fprintf(stderr, "SDL_GetDisplayUsableBounds: %s\n", SDL_GetError());
         return scale;
     }
-    while (scale > 1 && (scale * kBoardPictureHeight > area.h || WindowWidth(scale * kBoardPictureHeight, shape) > area.w))
-        --scale;
+    for (; scale > 1; --scale) {
+        const int height = scale * kBoardPictureHeight;
+        if (height <= area.h && WindowWidth(height, shape) <= area.w) break;
+    }
     return scale;
 }
 

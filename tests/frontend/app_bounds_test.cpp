@@ -71,7 +71,8 @@ TEST(AppBounds, OtherNumbersRunWhateverTheirSize) {
     apptest::WriteFile(folder.Path() + "/huge.ini",
                        "[features]\npreset=custom\nrun_ahead=99999999999\nwindow_size=-99999999999\n"
                        "display_shape=4294967297\ndisplay_scaling=" + bigger + "\n");
-    apptest::WriteFile(folder.Path() + "/huge.txt", big + " ffffffffffffffff ffff\n" + bigger + " 1 1\n0 " + big + " 7\n");
+    apptest::WriteFile(folder.Path() + "/huge.txt",
+                       big + " ffffffffffffffff ffff\n" + bigger + " 1 1\n0 " + big + " 7\n");
     const Case cases[] = {
         {{"--cpu-speed", "-2147483648"}, false, 0, ""},
         {{"--cpu-speed", "1024"}, false, 0, ""},
@@ -122,7 +123,8 @@ TEST(AppBounds, SavesThatFailSaySoOnceAndTheGameGoesOn) {
         const std::string frames = c.arguments.back() == "20" ? "20" : "10";
         EXPECT_NE(result.err.find(frames + " frames in "), std::string::npos) << result.err;
         size_t count = 0;
-        for (size_t at = result.err.find(c.said); at != std::string::npos; at = result.err.find(c.said, at + 1)) ++count;
+        for (size_t at = result.err.find(c.said); at != std::string::npos; at = result.err.find(c.said, at + 1))
+            ++count;
         EXPECT_EQ(count, 1u) << result.err;
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 2)
