@@ -88,7 +88,7 @@ TEST(Options, ValuesAreReadAsEachOptionSays) {
         {{"--test-switch", "5:9"}, [](const Options& o) { EXPECT_EQ(o.test_switch_to, 9u); }},
         // Too large for the field: its largest value, never wrapped round to a small one.
         {{"--scale", "4294967297", "--cpu-speed", "-4294967297", "--sound-test", "1:4294967296", "--watch",
-          "1FFFFFFFF"},
+          "100000000"},
          [](const Options& o) {
              EXPECT_EQ(o.scale, std::numeric_limits<int32_t>::max());
              EXPECT_EQ(o.cpu_speed, std::numeric_limits<int32_t>::min());
