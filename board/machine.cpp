@@ -119,6 +119,7 @@ void Machine::Reset() {
 
     sound_target = 0;
     z80.cycles = 0;
+    last_z80_event_time = 0;  // the sound check's write times count from here
     next_timer = 32000;
     sample_count = 0;
     next_sample_time = 332;

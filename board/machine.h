@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "board/eeprom.h"
@@ -135,13 +136,14 @@ public:
     uint8_t shared_ram_override = 0;  // set by the sound test: Z80 reads of 0xCFFE give 0
     uint8_t driver_tick_pending = 0;
     std::unique_ptr<std::map<uint16_t, SoundGap>> sound_gaps;
+    int8_t log_sound_commands = -1;  // KORVEX_SOUND_COMMANDS, looked up at the first command taken
 
 private:
     void MapDirectPages();
     void SendQueuedWrite();
     void WriteQSoundPort(int port, uint8_t value);
     void WriteZ80Ram(uint16_t address, uint8_t value);
-    [[noreturn]] void ReportSoundDifference(size_t index);
+    [[noreturn]] void ReportSoundDifference(size_t index, const std::string& why = {});
     void SerializeFields(StateStream& stream);
 };
 

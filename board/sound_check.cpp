@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "board/machine.h"
 
@@ -21,11 +23,22 @@ void PrintBytes(const uint8_t* bytes, size_t count) {
     std::fprintf(stderr, "\n");
 }
 
+// Which side has writes the other never made, and how many.
+struct Lead {
+    std::string ahead, behind;
+    size_t writes;
+};
+
+Lead LeadOf(size_t z80, size_t driver) {
+    return z80 > driver ? Lead{"Z80", "driver", z80 - driver} : Lead{"driver", "Z80", driver - z80};
+}
+
 }  // namespace
 
 // The first pair of chip writes that differ ends the run with a report around it. Index i may
-// lie past the end of one list: that side has no write there at all.
-void Machine::ReportSoundDifference(size_t i) {
+// lie past the end of one list: that side has no write there at all; `why` then says how the
+// two sides came apart.
+void Machine::ReportSoundDifference(size_t i, const std::string& why) {
     std::fprintf(stderr, "sound driver differs from the Z80 at chip write %llu (frame %llu)\n",
                  static_cast<unsigned long long>(compared_chip_writes + i),
                  static_cast<unsigned long long>(frame_count));
@@ -55,6 +68,7 @@ void Machine::ReportSoundDifference(size_t i) {
         PrintBytes(z80_ram + 0xF00 + 24 * slot, 24);
     }
     std::fprintf(stderr, "  Z80 stereo %02X\n", z80_ram[0x008]);
+    if (!why.empty()) std::fprintf(stderr, "  %s\n", why.c_str());
     std::exit(3);
 }
 
@@ -77,14 +91,19 @@ void Machine::CompareSoundWrites() {
     compared_chip_writes += n;
     z80_writes.erase(z80_writes.begin(), z80_writes.begin() + long(n));
     driver_writes.erase(driver_writes.begin(), driver_writes.begin() + long(n));
-    if (std::max(z80_writes.size(), driver_writes.size()) > kPendingLimit) ReportSoundDifference(0);
+    if (std::max(z80_writes.size(), driver_writes.size()) <= kPendingLimit) return;
+    const Lead lead = LeadOf(z80_writes.size(), driver_writes.size());
+    ReportSoundDifference(0, "the " + lead.ahead + " ran more than 1,024 writes ahead of the " + lead.behind);
 }
 
 void Machine::FinishSoundCheck() {
     if (sound_mode != kSoundCheck) return;
     for (int l = 0; l < kSettleLines && (!z80_writes.empty() || !driver_writes.empty()); ++l)
         RunSound(kZ80CyclesPerLine);
-    if (!z80_writes.empty() || !driver_writes.empty()) ReportSoundDifference(0);
+    if (z80_writes.empty() && driver_writes.empty()) return;
+    const Lead lead = LeadOf(z80_writes.size(), driver_writes.size());
+    ReportSoundDifference(0, "the " + lead.behind + " stopped writing: the " + lead.ahead + " made " +
+                                 std::to_string(lead.writes) + " writes more by the end of the run");
 }
 
 void Machine::SoundGapsReport() {

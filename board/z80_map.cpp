@@ -67,7 +67,9 @@ void Machine::WriteZ80Ram(uint16_t address, uint8_t value) {
             sound_driver->FollowZ80(1);
         }
     }
-    if (address == 0xF016 && std::getenv("KORVEX_SOUND_COMMANDS") != nullptr) {
+    if (address == 0xF016 && log_sound_commands < 0)
+        log_sound_commands = std::getenv("KORVEX_SOUND_COMMANDS") != nullptr;
+    if (address == 0xF016 && log_sound_commands) {
         std::fprintf(stderr, "z80   command");
         for (int k = 0; k < 13; ++k) std::fprintf(stderr, " %02X", z80_ram[(0x100 + cell + k) & 0xFFF]);
         std::fprintf(stderr, " (frame %llu)\n", static_cast<unsigned long long>(frame_count));

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+
+#include "frontend/replace_file.h"
 
 namespace port {
 
@@ -51,14 +54,17 @@ void AudioDump::Append(const std::vector<int16_t>& samples) {
     samples_.insert(samples_.end(), samples.begin(), samples.end());
 }
 
-void AudioDump::Write(const std::string& path) const {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return;
+bool AudioDump::Write(const std::string& path, std::string* message) const {
     const uint32_t data_bytes = uint32_t(samples_.size() * sizeof(int16_t));
     const std::array<uint8_t, 44> header = WavHeader(data_bytes);
-    std::fwrite(header.data(), 1, header.size(), file);
-    if (!samples_.empty()) std::fwrite(samples_.data(), sizeof(int16_t), samples_.size(), file);  // host: little-endian
-    std::fclose(file);
+    const std::string_view parts[] = {
+        {reinterpret_cast<const char*>(header.data()), header.size()},
+        {reinterpret_cast<const char*>(samples_.data()), data_bytes},  // host: little-endian
+    };
+    std::string reason;
+    const bool written = ReplaceFile(path, parts, reason);
+    if (message != nullptr) *message = reason;
+    return written;
 }
 
 }  // namespace port

@@ -21,8 +21,9 @@ public:
     // Keeps the frame's samples; once the file would grow too big, keeps nothing more and
     // says so once on standard error.
     void Append(const std::vector<int16_t>& samples);
-    // Header and samples; a file that cannot be opened is skipped without a message.
-    void Write(const std::string& path) const;
+    // Header and samples, through a temporary file; false with a message naming the file
+    // when it cannot be written.
+    bool Write(const std::string& path, std::string* message = nullptr) const;
 
     const std::vector<int16_t>& samples() const { return samples_; }
 

@@ -65,7 +65,8 @@ int RunHeadless(Runner& runner) {
         runner.machine->samples.clear();
     }
     const int result = options.present_test.empty() ? 0 : WritePresentTest(runner);
-    if (dumping) dump.Write(options.audio_dump);
+    std::string message;
+    if (dumping && !dump.Write(options.audio_dump, &message)) std::fprintf(stderr, "%s\n", message.c_str());
     return result;
 }
 

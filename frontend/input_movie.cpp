@@ -4,6 +4,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
+
+#include "frontend/replace_file.h"
 
 namespace port {
 
@@ -49,15 +52,18 @@ bool ReadMovie(const std::string& path, InputMovie& movie, size_t& skipped) {
     return true;
 }
 
-bool WriteMovie(const RecordedInput& recorded, const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    if (file == nullptr) return false;
-    std::fputs(kHeader, file);
-    for (const auto& [frame, pair] : recorded)
-        std::fprintf(file, "%llu %04x %04x\n", static_cast<unsigned long long>(frame), unsigned(pair & 0xFFFF),
-                     unsigned(pair >> 16));
-    std::fclose(file);
-    return true;
+bool WriteMovie(const RecordedInput& recorded, const std::string& path, std::string* message) {
+    std::string text = kHeader;
+    char line[64];
+    for (const auto& [frame, pair] : recorded) {
+        std::snprintf(line, sizeof(line), "%llu %04x %04x\n", static_cast<unsigned long long>(frame),
+                      unsigned(pair & 0xFFFF), unsigned(pair >> 16));
+        text += line;
+    }
+    std::string reason;
+    const bool written = ReplaceFile(path, std::string_view(text), reason);
+    if (message != nullptr) *message = reason;
+    return written;
 }
 
 }  // namespace port

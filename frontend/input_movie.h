@@ -21,8 +21,8 @@ using RecordedInput = std::map<uint64_t, uint32_t>;
 // only when the file cannot be opened.
 bool ReadMovie(const std::string& path, InputMovie& movie, size_t& skipped);
 
-// The recorded changes as a movie file, in rising frame order. False when the file
-// cannot be opened for writing.
-bool WriteMovie(const RecordedInput& recorded, const std::string& path);
+// The recorded changes as a movie file, in rising frame order, through a temporary file.
+// False with a message naming the file when it cannot be written.
+bool WriteMovie(const RecordedInput& recorded, const std::string& path, std::string* message = nullptr);
 
 }  // namespace port

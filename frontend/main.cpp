@@ -47,6 +47,10 @@ int main(int argc, char** argv) {
     }
 
     std::string message;
+    if (!port::CheckOptionValues(runner.options, message)) {
+        std::fprintf(stderr, "%s: %s\n", kTitle, message.c_str());
+        return 2;
+    }
     if (!runner.Open(message)) {
         if (no_arguments) message += kLauncherHint;
         std::fprintf(stderr, "%s: %s\n", kTitle, message.c_str());

@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include "frontend/runner.h"
 #include "menu/feature_registry.h"
 #include "menu/feature_values.h"
@@ -18,6 +20,7 @@ void Runner::MenuAction(int code) {
         return;
     case MenuActionCode::SaveState:
         if (!SaveState(slot, message)) {
+            std::fprintf(stderr, "state %d: %s\n", int(menu.slot), message.c_str());
             menu.message = message;
             return;
         }

@@ -1,16 +1,23 @@
 #include "frontend/options.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+
+#include "menu/ini/number_text.h"
 
 namespace port {
 
 namespace {
 
+// Numbers too large for their field read as its largest value rather than wrapping round.
 uint64_t U64(const char* text) { return std::strtoull(text, nullptr, 10); }
-uint32_t U32(const char* text, int base = 10) { return uint32_t(std::strtoul(text, nullptr, base)); }
-int32_t I32(const char* text) { return int32_t(std::strtol(text, nullptr, 10)); }
+uint32_t U32(const char* text, int base = 10) {
+    return uint32_t(std::min<unsigned long>(std::strtoul(text, nullptr, base), UINT32_MAX));
+}
+int32_t I32(const char* text) { return ornast::read_int(text); }
 
 // The text after the first `mark`, or null when there is none.
 const char* After(const char* text, char mark) {
@@ -132,6 +139,17 @@ ParseResult ParseOptions(int argc, const char* const* argv, Options& options) {
         row->set(options, value);
     }
     return ParseResult::Run;
+}
+
+bool CheckOptionValues(const Options& options, std::string& message) {
+    for (const OptionBound& bound : kOptionBounds) {
+        const int32_t value = options.*(bound.field);
+        if (value <= bound.largest) continue;
+        message = std::string(bound.word) + " " + std::to_string(value) + ": " + std::to_string(bound.largest) +
+                  " at most (" + bound.reason + ")";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace port

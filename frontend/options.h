@@ -67,4 +67,27 @@ ParseResult ParseOptions(int argc, const char* const* argv, Options& options);
 
 void PrintUsage(std::FILE* out);
 
+// The largest window: 42 times 224 lines is 16,128 pixels wide with square pixels, near the
+// most a GPU surface holds a side; the window is also kept within the display (windowed run).
+inline constexpr int32_t kLargestScale = 42;
+// The 68000 at most this many times as fast as the board's: its 64-bit cycle count then lasts
+// for decades of frames.
+inline constexpr int32_t kFastestCpu = 1024;
+
+// A number option and the largest value the program can use; smaller ones mean what the
+// option says (0 and below: the default).
+struct OptionBound {
+    const char* word;
+    int32_t Options::*field;
+    int32_t largest;
+    const char* reason;
+};
+inline constexpr OptionBound kOptionBounds[] = {
+    {"--scale", &Options::scale, kLargestScale, "no display holds a larger window"},
+    {"--cpu-speed", &Options::cpu_speed, kFastestCpu, "the 68000's cycle count would run out"},
+};
+
+// False with a message naming the option when a number is beyond what the program can use.
+bool CheckOptionValues(const Options& options, std::string& message);
+
 }  // namespace port

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <string>
 
 #include "board/eeprom_file.h"
 #include "frontend/replace_file.h"
@@ -12,10 +13,14 @@ void Runner::Finish() {
         std::fclose(hash_log);
         hash_log = nullptr;
     }
-    if (!options.record.empty()) WriteMovie(recorded_, options.record);  // a file that cannot be made is skipped
+    // A file that cannot be written is said once on standard error; the rest of the work goes on.
+    std::string message;
+    if (!options.record.empty() && !WriteMovie(recorded_, options.record, &message))
+        std::fprintf(stderr, "%s\n", message.c_str());
     // Only when the game wrote to the chip, so an untouched file keeps its date.
-    if (!options.eeprom.empty() && machine->eeprom.dirty)
-        ReplaceFile(options.eeprom, korvex::EepromFileBytes(machine->eeprom));
+    if (!options.eeprom.empty() && machine->eeprom.dirty &&
+        !ReplaceFile(options.eeprom, korvex::EepromFileBytes(machine->eeprom), message))
+        std::fprintf(stderr, "%s\n", message.c_str());
     if (!options.record_entries.empty()) {
         korvex::MergeEntriesFile(options.record_entries, machine->m68k.recorded, 6);
         const std::vector<uint16_t>& z80 = machine->z80.recorded;

@@ -4,6 +4,7 @@
 #include "frontend/runner.h"
 #include "menu/feature_registry.h"
 #include "menu/feature_values.h"
+#include "menu/ini/number_text.h"
 
 namespace port {
 
@@ -44,7 +45,7 @@ bool Runner::Idle() const {
 void Runner::RunKeyEntry(char letter, const std::string& argument) {
     switch (letter) {
     case 'k':
-        KeyCommand('k', int(std::strtol(argument.c_str(), nullptr, 10)));
+        KeyCommand('k', ornast::read_int(argument.c_str()));
         break;
     case 'c':
         RunCommands(*machine, [&](const CommandDecl& command) { return argument == command.key; });
@@ -52,7 +53,7 @@ void Runner::RunKeyEntry(char letter, const std::string& argument) {
     case 'f': {
         const size_t equals = argument.find('=');
         if (equals != std::string::npos)
-            set_feature(argument.substr(0, equals), int(std::strtol(argument.c_str() + equals + 1, nullptr, 10)));
+            set_feature(argument.substr(0, equals), ornast::read_int(argument.c_str() + equals + 1));
         break;
     }
     default:

@@ -39,7 +39,8 @@ bool Runner::SaveState(const std::string& path, std::string& message) {
     StateStream stream(&bytes, true);
     Header(stream);
     SerializeGame(stream);
-    if (ReplaceFile(path, bytes)) return true;
+    std::string ignored;  // the message names the file; the caller says where it goes
+    if (ReplaceFile(path, bytes, ignored)) return true;
     message = "cannot write " + path;
     return false;
 }

@@ -67,6 +67,25 @@ int WindowWidth(int height, int shape) {
     return int(lroundf(float(height) * PictureAspect(kBoardPictureWidth, kBoardPictureHeight, shape, kFourThirds)));
 }
 
+// The largest scale up to `scale` whose window fits the display's usable area, at least 1;
+// `scale` itself when the display cannot say.
+int FittingScale(int scale, int shape, SDL_DisplayID display) {
+    SDL_Rect area{};
+    if (display == 0) {
+        std::fprintf(stderr, "no display for the window: %s\n", SDL_GetError());
+        return scale;
+    }
+    if (!SDL_GetDisplayUsableBounds(display, &area)) {
+        std::fprintf(stderr, "SDL_GetDisplayUsableBounds: %s\n", SDL_GetError());
+        return scale;
+    }
+    for (; scale > 1; --scale) {
+        const int height = scale * kBoardPictureHeight;
+        if (height <= area.h && WindowWidth(height, shape) <= area.w) break;
+    }
+    return scale;
+}
+
 // A change of window size or picture shape in the menu resizes the window, unless it is
 // full screen or maximised; either way the change is taken as seen.
 class WindowSizer {
@@ -88,7 +107,7 @@ public:
             std::fprintf(stderr, "SDL_GetWindowSize: %s\n", SDL_GetError());
             return;
         }
-        if (scale_changed) height = scale * kBoardPictureHeight;
+        if (scale_changed) height = FittingScale(scale, shape, SDL_GetDisplayForWindow(window)) * kBoardPictureHeight;
         if (!SDL_SetWindowSize(window, WindowWidth(height, shape), height))
             std::fprintf(stderr, "SDL_SetWindowSize: %s\n", SDL_GetError());
     }
@@ -149,7 +168,12 @@ bool PollEvents(WindowedGame& game, Gamepads& pads) {
 }
 
 SDL_Window* OpenWindow(const Options& options) {
-    const int height = ChosenScale(options) * kBoardPictureHeight;
+    const int chosen = ChosenScale(options);
+    const int scale = FittingScale(chosen, DisplayShape(), SDL_GetPrimaryDisplay());
+    if (scale < chosen && options.scale >= 1)
+        std::fprintf(stderr, "--scale %d: the display has room for %d times 224 lines; the window opens at that size\n",
+                     options.scale, scale);
+    const int height = scale * kBoardPictureHeight;
     SDL_WindowFlags flags = SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN;
     if (std::getenv("KORVEX_HIDDEN_WINDOW") != nullptr) flags |= SDL_WINDOW_HIDDEN;

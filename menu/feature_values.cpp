@@ -1,5 +1,6 @@
 #include "menu/feature_values.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -8,6 +9,7 @@
 #include "menu/feature_registry.h"
 #include "menu/ini/feature_choices.h"
 #include "menu/ini/ini.h"
+#include "menu/ini/number_text.h"
 
 namespace port {
 
@@ -39,7 +41,7 @@ void ApplyFeaturePiece(std::string_view piece) {
     size_t equals = piece.find('=');
     if (equals != std::string_view::npos) {
         std::string number(piece.substr(equals + 1));
-        Store(piece.substr(0, equals), int(std::strtol(number.c_str(), nullptr, 10)));
+        Store(piece.substr(0, equals), ornast::read_int(number.c_str()));
     } else if (piece.front() == '-') {
         Store(piece.substr(1), 0);
     } else {
@@ -71,6 +73,12 @@ void SwitchOffGroupOf(std::string_view key) {
     }
 }
 
+// A file that cannot be written loses the change on disk only, and says so.
+void SaveOrSay(const ornast::Ini& ini) {
+    std::string message;
+    if (!ini.save(&message)) std::fprintf(stderr, "%s\n", message.c_str());
+}
+
 void StoreChoice(std::string_view key, int value) {
     std::vector<ornast::FeatureDesc> list = feature_descs();
     for (size_t i = 0; i < list.size(); ++i) {
@@ -78,7 +86,7 @@ void StoreChoice(std::string_view key, int value) {
         ornast::Ini ini(SettingsPath());
         ini.load();
         ornast::set_feature_choice(ini, list, i, value);
-        ini.save();
+        SaveOrSay(ini);
     }
 }
 
@@ -92,7 +100,7 @@ void MirrorIntoLauncherIni(std::string_view key, int value) {
         ornast::Ini ini(path);
         ini.load();
         ini.set("video", key, value != 0 ? "1" : "0");
-        ini.save();
+        SaveOrSay(ini);
     }
 }
 

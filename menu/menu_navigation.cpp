@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 
 #include "menu/menu.h"
 
@@ -11,9 +12,9 @@ constexpr int kSlots = 9;
 int NextSlot(int slot) { return slot % kSlots + 1; }
 int PreviousSlot(int slot) { return (slot + kSlots - 2) % kSlots + 1; }
 
-// One step on, 0 after the last.
-int32_t Wrapped(int32_t value, int count) { return ((value + 1) % count + count) % count; }
-int32_t Clamped(int32_t value, int count) { return std::clamp(value, 0, count - 1); }
+// One step on, 0 after the last. Wide, so that any int a feature was given steps without overflow.
+int32_t Wrapped(int64_t value, int count) { return int32_t(((value + 1) % count + count) % count); }
+int32_t Clamped(int64_t value, int count) { return int32_t(std::clamp<int64_t>(value, 0, count - 1)); }
 
 constexpr uint16_t kUpBit = 0x008, kDownBit = 0x004, kLeftBit = 0x002, kRightBit = 0x001;
 constexpr uint16_t kConfirmBits = 0x7F0;  // the six attack buttons and start
@@ -93,7 +94,7 @@ MenuOutcome Menu::ActLeft(const MenuRow& row, int flags) {
     case MenuRowKind::Feature:
         if (confirm) return ActConfirm(row);
         if (FeatureChoiceCount(row.value) > 0)
-            SetFeatureValue(row.value, Clamped(FeatureValue(row.value) - 1, FeatureChoiceCount(row.value)));
+            SetFeatureValue(row.value, Clamped(int64_t(FeatureValue(row.value)) - 1, FeatureChoiceCount(row.value)));
         else if (!page_name.empty())
             Back();
         return {};
@@ -158,7 +159,7 @@ MenuOutcome Menu::ActRight(const MenuRow& row) {
         break;
     case MenuRowKind::Feature:
         if (FeatureChoiceCount(row.value) > 0)
-            SetFeatureValue(row.value, Clamped(FeatureValue(row.value) + 1, FeatureChoiceCount(row.value)));
+            SetFeatureValue(row.value, Clamped(int64_t(FeatureValue(row.value)) + 1, FeatureChoiceCount(row.value)));
         break;
     case MenuRowKind::PageLink:
         EnterPage(row.text);

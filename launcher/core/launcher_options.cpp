@@ -6,7 +6,7 @@ void parse_window_size(const std::string& text, LauncherOptions& options) {
     int width = 0;
     int height = 0;
     if (std::sscanf(text.c_str(), "%dx%d", &width, &height) == 2 && width >= kMinimumWindowWidth &&
-        height >= kMinimumWindowHeight) {
+        height >= kMinimumWindowHeight && width <= kMaximumWindowSide && height <= kMaximumWindowSide) {
         options.width = width;
         options.height = height;
     } else {

@@ -1,12 +1,15 @@
 #include "menu/ini/atomic_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <system_error>
 
 namespace ornast {
@@ -25,6 +28,37 @@ fs::path FinalTarget(const fs::path& target) {
     if (!fs::is_symlink(fs::symlink_status(target, code))) return target;
     fs::path resolved = fs::weakly_canonical(target, code);
     return code ? target : resolved;
+}
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The process id in NAME.<pid>.<n>.tmp, the name CreateTemporary gives; 0 for any other name.
+pid_t TemporaryOwner(std::string_view name, std::string_view target_name) {
+    constexpr std::string_view kEnd = ".tmp";
+    if (name.size() <= target_name.size() + 1 + kEnd.size() || !name.starts_with(target_name) ||
+        name[target_name.size()] != '.' || !name.ends_with(kEnd))
+        return 0;
+    name = name.substr(target_name.size() + 1, name.size() - target_name.size() - 1 - kEnd.size());
+    const size_t dot = name.find('.');
+    if (dot == std::string_view::npos || !AllDigits(name.substr(0, dot)) || !AllDigits(name.substr(dot + 1)) ||
+        dot > 9)
+        return 0;
+    return pid_t(std::stol(std::string(name.substr(0, dot))));
+}
+
+// A save killed between writing and renaming leaves its temporary file behind. Those of this
+// target whose process is gone are removed; a live process may still be writing its own.
+void RemoveAbandonedTemporaries(const fs::path& target) {
+    const std::string target_name = target.filename().string();
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::error_code code;
+    for (fs::directory_iterator it(folder, code), end; !code && it != end; it.increment(code)) {
+        const pid_t owner = TemporaryOwner(it->path().filename().string(), target_name);
+        if (owner <= 0 || kill(owner, 0) == 0 || errno != ESRCH) continue;
+        unlink(it->path().c_str());
+    }
 }
 
 // A fresh name beside the target: the program's id and a counter keep two savers apart.
@@ -60,6 +94,10 @@ PendingFile::~PendingFile() {
 }
 
 bool PendingFile::write(const fs::path& target, std::string_view contents, std::string& message) {
+    return write(target, std::span<const std::string_view>(&contents, 1), message);
+}
+
+bool PendingFile::write(const fs::path& target, std::span<const std::string_view> parts, std::string& message) {
     target_ = FinalTarget(target);
     if (!target_.has_filename()) {
         message = "cannot write " + target_.string() + ": no file name";
@@ -68,6 +106,7 @@ bool PendingFile::write(const fs::path& target, std::string_view contents, std::
     std::error_code ignored;
     if (target_.has_parent_path()) fs::create_directories(target_.parent_path(), ignored);
 
+    RemoveAbandonedTemporaries(target_);
     fs::path name;
     int fd = CreateTemporary(target_, name);
     if (fd < 0) {
@@ -78,7 +117,9 @@ bool PendingFile::write(const fs::path& target, std::string_view contents, std::
     struct stat old {};
     if (stat(target_.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
 
-    bool ok = WriteAll(fd, contents) && fsync(fd) == 0;
+    bool ok = true;
+    for (std::string_view part : parts) ok = ok && WriteAll(fd, part);
+    ok = ok && fsync(fd) == 0;
     int error = errno;
     if (close(fd) != 0 && ok) {
         ok = false;

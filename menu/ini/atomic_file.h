@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,8 @@ public:
     // Writes contents to a new file in the target's folder (made when missing), with the
     // target's permissions when it exists. False with a reason on failure.
     bool write(const std::filesystem::path& target, std::string_view contents, std::string& message);
+    // The same with the contents in parts, written one after another.
+    bool write(const std::filesystem::path& target, std::span<const std::string_view> parts, std::string& message);
 
     // Renames the written file over the target. False with a reason on failure.
     bool commit(std::string& message);

@@ -1,6 +1,6 @@
 #include "menu/ini/feature_choices.h"
 
-#include <cstdlib>
+#include "menu/ini/number_text.h"
 
 namespace ornast {
 
@@ -10,7 +10,7 @@ constexpr const char* kSection = "features";
 
 // A stored value other than a false word: at least 1.
 int StoredNumber(const std::string& text) {
-    int a = int(std::strtol(text.c_str(), nullptr, 10));
+    int a = read_int(text.c_str());
     return a < 1 ? 1 : a;
 }
 

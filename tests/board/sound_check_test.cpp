@@ -205,6 +205,33 @@ TEST(SoundCheck, EndOfRunWaitsForTheSideBehind) {
     }
 }
 
+// The two reports of writes without a partner end with a line that says which case it is;
+// a difference of values has no such line.
+TEST(SoundCheck, WritesWithoutAPartnerSayHowTheSidesCameApart) {
+    const struct {
+        uint32_t z80, driver;
+        bool at_end;
+        std::string last_line;
+    } cases[] = {
+        {1025, 0, false, "  the Z80 ran more than 1,024 writes ahead of the driver"},
+        {3, 1030, false, "  the driver ran more than 1,024 writes ahead of the Z80"},
+        {0, 2, true, "  the Z80 stopped writing: the driver made 2 writes more by the end of the run"},
+        {1, 1, false, "  Z80 stereo 00"},
+    };
+    for (const auto& c : cases) {
+        CheckBoard board;
+        Machine& m = *board.machine;
+        for (uint32_t k = 0; k < c.z80; ++k) m.z80_writes.push_back(Z80Write(k % 64));
+        for (uint32_t k = 0; k < c.driver; ++k) m.driver_writes.push_back(DriverWrite(k % 64));
+        if (c.z80 == c.driver) m.driver_writes[0].value ^= 1;
+        const std::vector<std::string> lines =
+            Lines(ReportOfDeath([&] { c.at_end ? m.FinishSoundCheck() : m.CompareSoundWrites(); }));
+        ASSERT_GE(lines.size(), 4u);
+        EXPECT_EQ(lines[0].substr(0, 36), "sound driver differs from the Z80 at");
+        EXPECT_EQ(lines.back(), c.last_line);
+    }
+}
+
 TEST(SoundCheck, GapsReport) {
     const struct {
         bool gaps;

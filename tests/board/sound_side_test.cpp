@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "common/test_program.h"
 
@@ -90,6 +92,22 @@ TEST(SoundSide, CheckModeRecordsBothSidesInsteadOfQueueing) {
     EXPECT_TRUE(m.z80_writes.empty());
 }
 
+// The Z80's write times count from the last sound event; a reset restarts both clocks, so the
+// first write after it is timed from the reset, not wrapped round from a time before it.
+TEST(SoundSide, ResetRestartsTheCheckedWriteTimes) {
+    RomSet rom = TestProgram{}.RomWithDriver();
+    Machine m(rom);
+    m.sound_mode = Machine::kSoundCheck;
+    m.z80.cycles = 900000;
+    m.Write(0xD002, 0x05);
+    m.Reset();
+    m.z80_writes.clear();
+    m.z80.cycles = 300;
+    m.Write(0xD002, 0x05);
+    ASSERT_EQ(m.z80_writes.size(), 1u);
+    EXPECT_EQ(m.z80_writes[0].time, 300u);
+}
+
 // The report around the first difference shows the driver's state of the voice the Z80 wrote.
 TEST(SoundSide, CheckReportDumpsTheDriverBesideTheZ80) {
     RomSet rom = TestProgram{}.RomWithDriver();
@@ -159,4 +177,25 @@ TEST(SoundSide, SoundCommandLogShowsTheQueuedCommand) {
     unsetenv("KORVEX_SOUND_COMMANDS");
     EXPECT_EQ(line, "z80   command A0 A1 A2 A3 A4 A5 A6 A7 A8 A9 AA AB AC (frame 0)\n");
     EXPECT_EQ(m.z80_ram[0x016], 0x21);
+}
+
+// The log is asked for once: the environment is looked up at the first command taken.
+TEST(SoundSide, SoundCommandLogLooksAtTheEnvironmentOnce) {
+    TestBoard board{TestProgram{}};
+    Machine& m = *board.machine;
+    setenv("KORVEX_SOUND_COMMANDS", "1", 1);
+    testing::internal::CaptureStderr();
+    m.Write(0xF016, 0x01);
+    unsetenv("KORVEX_SOUND_COMMANDS");
+    m.Write(0xF016, 0x02);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+
+    TestBoard quiet{TestProgram{}};
+    testing::internal::CaptureStderr();
+    quiet.machine->Write(0xF016, 0x01);
+    setenv("KORVEX_SOUND_COMMANDS", "1", 1);
+    quiet.machine->Write(0xF016, 0x02);
+    unsetenv("KORVEX_SOUND_COMMANDS");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }

@@ -86,6 +86,15 @@ TEST(Options, ValuesAreReadAsEachOptionSays) {
              EXPECT_EQ(o.test_switch_to, std::numeric_limits<uint64_t>::max());
          }},
         {{"--test-switch", "5:9"}, [](const Options& o) { EXPECT_EQ(o.test_switch_to, 9u); }},
+        // Too large for the field: its largest value, never wrapped round to a small one.
+        {{"--scale", "4294967297", "--cpu-speed", "-4294967297", "--sound-test", "1:4294967296", "--watch",
+          "100000000"},
+         [](const Options& o) {
+             EXPECT_EQ(o.scale, std::numeric_limits<int32_t>::max());
+             EXPECT_EQ(o.cpu_speed, std::numeric_limits<int32_t>::min());
+             EXPECT_EQ(o.sound_test_interval, std::numeric_limits<uint32_t>::max());
+             EXPECT_EQ(o.watch_low, std::numeric_limits<uint32_t>::max());
+         }},
         {{"--frames", " 12x", "--cpu-speed", "-3", "--scale", "two"}, [](const Options& o) {
              EXPECT_EQ(o.frames, 12u);
              EXPECT_EQ(o.cpu_speed, -3);

@@ -57,7 +57,8 @@ TEST_F(LauncherWindow, SizeIsTakenWhenValidAndHeldToTheMinimumWindow) {
         const char* size;
         uint32_t width, height;
     } cases[] = {
-        {"1200x760", 1200, 760}, {"300x700", 980, 660}, {"1200", 980, 660}, {"320x240", 800, 540}};
+        {"1200x760", 1200, 760}, {"300x700", 980, 660}, {"1200", 980, 660}, {"320x240", 800, 540},
+        {"100000x100000", 980, 660}};  // beyond any display
     for (const auto& c : cases) {
         // An empty script takes one picture.
         const ProcessResult run =

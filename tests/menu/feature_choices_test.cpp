@@ -65,6 +65,7 @@ TEST_F(FeatureChoices, ValuesComeFromOwnTextsThenThePreset) {
         {{"[features]", "run_ahead=2"}, {0, 0, 2, 0}},
         {{"[features]", "run_ahead=-1"}, {0, 0, 1, 0}},
         {{"[features]", "run_ahead=2x"}, {0, 0, 2, 0}},
+        {{"[features]", "run_ahead=4294967298"}, {0, 0, 0, 0}},  // too large for an int: no choice, not 2
         {{"[features]", "run_ahead= 2 "}, {0, 0, 2, 0}},
         {{"[features]", "scratch=1"}, {0, 0, 0, 0}},
         {{"[other]", "free_play=1", "preset=enhanced"}, {0, 0, 0, 0}},

@@ -316,3 +316,26 @@ TEST_F(IniFile, SaveKeepsTheFilesPermissionsAndLinks) {
     EXPECT_EQ(fs::status(Path("real.ini")).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
+
+// A save killed before its rename leaves NAME.<pid>.<n>.tmp behind: the next save of that file
+// removes those whose process is gone and nothing else.
+TEST_F(IniFile, SaveRemovesTemporaryFilesOfSavesThatDied) {
+    const pid_t gone = fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) _exit(0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const std::string dead = std::to_string(gone), live = std::to_string(getpid());
+    const std::vector<std::string> removed = {"settings.ini." + dead + ".0.tmp", "settings.ini." + dead + ".17.tmp"};
+    const std::vector<std::string> kept = {"settings.ini." + live + ".3.tmp", "settings.ini." + dead + ".x.tmp",
+                                           "settings.ini." + dead + ".tmp",   "settings.ini." + dead + ".1.tmp~",
+                                           "other.ini." + dead + ".1.tmp",    "settings.ini.." + dead + ".1.tmp"};
+    for (const std::string& name : removed) WriteText(Path(name), "half");
+    for (const std::string& name : kept) WriteText(Path(name), "half");
+
+    Ini ini(Path());
+    ini.set("a", "k", "v");
+    ASSERT_TRUE(ini.save());
+    for (const std::string& name : removed) EXPECT_FALSE(fs::exists(Path(name))) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(Path(name))) << name;
+    EXPECT_EQ(FilesInFolder(), 1 + kept.size());
+}
