@@ -16,8 +16,9 @@ void PrintStats(Runner& runner, uint64_t elapsed_ns) {
         std::fprintf(stderr, "sound driver: %llu instructions had no translation\n",
                      static_cast<unsigned long long>(m.z80.instruction_count));
         const double cycles = m.m68k.cycles != 0 ? double(m.m68k.cycles) : 1.0;
-        // Those the run loop interpreted and those translated code handed over.
-        const uint64_t interpreted = m.m68k.instruction_count + m.m68k.handed_off_count;
+        // Those the run loop interpreted where no translated block starts; the few that
+        // translated code always hands over (DIVU, STOP and the like) have their translation.
+        const uint64_t interpreted = m.m68k.instruction_count;
         std::fprintf(stderr, "%llu instructions had no translation and ran in the interpreter (about %.3f%% of the run)\n",
                      static_cast<unsigned long long>(interpreted), double(interpreted) * 100.0 * 12.0 / cycles);
     }

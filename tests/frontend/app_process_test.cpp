@@ -168,7 +168,8 @@ TEST(AppHeadless, TheDefaultBuildRunsTheTestSetTranslated) {
     const ProcessResult result = RunApp(kApp, Headless({"--frames", "300", "--stats", "--sound", "z80"}));
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_TRUE(std::regex_search(result.err, std::regex("\\(cpu: native\\)\nsound driver: 0 instructions had no "
-                                                         "translation\n")))
+                                                         "translation\n0 instructions had no translation and ran "
+                                                         "in the interpreter \\(about 0\\.000% of the run\\)\n")))
         << result.err;
 }
 
