@@ -6,6 +6,11 @@ namespace {
 
 // Pixels one at a time, colours from the palette cache: for processors without byte shuffles.
 struct PortablePixels {
+    static void Clear(uint32_t* line, int width, uint32_t colour, uint8_t* marks, int count) {
+        std::fill_n(line, width, colour);
+        std::fill_n(marks, count, uint8_t(0));
+    }
+
     // Pen k of a batch as placed: with X flip the batch's pens run right to left.
     template <int kPixels>
     static unsigned PenAt(const uint64_t* groups, bool flip_x, int k) {

@@ -39,8 +39,8 @@ void ComposeLinePortable(const LineInputs& in, bool bordered, uint32_t* destinat
 // this build or this processor has none.
 bool ComposeLineShuffled(const LineInputs& in, bool bordered, uint32_t* destination);
 
-// Room on either side of the line: a tile or sprite row that starts left of pixel 0 or ends past
-// the line's end is laid whole, its outside pixels landing here where nothing reads them.
+// Room on either side of the line's marks: a tile or sprite row that starts left of pixel 0 or
+// ends past the line's end leaves its marks there whole, where nothing reads them.
 constexpr int kMargin = 32;
 constexpr int kLineRoom = kMargin + Video::kMaxWidth + kMargin;
 
@@ -68,9 +68,8 @@ constexpr LayerShape kLayerShapes[4] = {
     {32, 8, 0x3FFF, 512, 4, 16},
 };
 
-inline uint32_t BigEndian32(const uint8_t* bytes) {
-    uint32_t value;
-    std::memcpy(&value, bytes, 4);
+// A big-endian 32-bit word as loaded into a host word, in host order.
+inline uint32_t FromBigEndian(uint32_t value) {
     if constexpr (std::endian::native == std::endian::little) {
         value = value >> 24 | (value >> 8 & 0xFF00) | (value << 8 & 0xFF0000) | value << 24;
     }
@@ -123,27 +122,30 @@ inline void WalkTiles(const LineInputs& in, Visit&& visit) {
     const uint64_t graphics_length = in.graphics_length;
     // The last cell seen, per column parity, whose row draws nothing: past the region's end or
     // all transparent (no cell holds more than 32 bits, so the start values match none). Blank
-    // stretches of a map mostly repeat one cell.
+    // stretches of a map mostly repeat one cell, which is then passed over as read, unswapped.
     uint64_t blank[2] = {~0ull, ~0ull};
 
-    int column = u / size;
-    uint32_t cell = (uint32_t(column) * column_step) & columns_wrap;
-    for (int x = -(u & (size - 1)); x < width; x += size, column = (column + 1) & 63) {
-        const uint32_t words = BigEndian32(cells + cell);
-        cell = (cell + column_step) & columns_wrap;
+    const uint32_t first_column = uint32_t(u / size);
+    const int first_x = -(u & (size - 1));
+    const int tiles = (width - first_x + size - 1) / size;
+    for (int i = 0; i < tiles; ++i) {
+        const uint32_t column = first_column + uint32_t(i);
         // Layer 1's odd columns take their rows' second halves: parity matters only there.
-        const int parity = kLayer == 1 ? column & 1 : 0;
-        if (words == blank[parity]) continue;
+        const uint32_t odd = kLayer == 1 ? column & 1 : 0;
+        uint32_t stored;
+        std::memcpy(&stored, cells + ((column * column_step) & columns_wrap), 4);
+        if (stored == blank[odd]) continue;
+        const uint32_t words = FromBigEndian(stored);
         const uint32_t code = words >> 16 & shape.code_mask, attributes = words & 0xFFFF;
         const uint64_t start =
-            ((attributes & 0x40) != 0 ? flipped_start : row_start) + shape.code_bytes * code + uint64_t(parity) * 4;
+            ((attributes & 0x40) != 0 ? flipped_start : row_start) + shape.code_bytes * code + 4 * odd;
         // A row reaching past the region's end is not drawn (starts and strides are far below
         // 2^63: the sum cannot wrap).
         if (start + shape.row_stride > graphics_length || video_pens::RowTransparent<shape.groups>(decoded + (start >> 2))) {
-            blank[parity] = words;
+            blank[odd] = stored;
             continue;
         }
-        visit(decoded + (start >> 2), (attributes & 0x20) != 0, 32 * kLayer + int(attributes & 31), x);
+        visit(decoded + (start >> 2), (attributes & 0x20) != 0, 32 * kLayer + int(attributes & 31), first_x + i * size);
     }
 }
 
@@ -204,21 +206,42 @@ inline void WalkSprites(const LineInputs& in, Visit&& visit) {
     }
 }
 
+// A batch of kPixels pixels at out[x ..], laid by lay(to) into `to` (out + x where the batch lies
+// on the line). One that reaches past either end of the line is laid into a copy of the pixels
+// there, and only those on the line are copied back; one wholly off the line is not laid (its
+// marks could only ever be read for pixels off the line).
+template <int kPixels, class Lay>
+inline void LayBatch(uint32_t* out, int x, int width, Lay&& lay) {
+    if (x >= 0 && x <= width - kPixels) {
+        lay(out + x);
+        return;
+    }
+    const int from = std::max(0, -x), to = std::min(kPixels, width - x);
+    if (from >= to) return;
+    alignas(16) uint32_t copy[kPixels];
+    std::copy(out + x + from, out + x + to, copy + from);
+    lay(copy);
+    std::copy(copy + from, copy + to, out + x + from);
+}
+
 // Tile layer kLayer of the line, front to back: its opaque pens fill the pixels still empty
-// (cover 0) and mark them. `out` and `cover` point at pixel 0, with kMargin pixels of room on
-// either side.
+// (cover 0) and mark them. `cover` points at pixel 0's mark, with kMargin marks of room on either
+// side.
 template <bool kBordered, int kLayer, class Pixels>
-void ComposeTiles(const LineInputs& in, uint32_t* out, uint8_t* cover, uint8_t mark) {
+void ComposeTiles(const LineInputs& in, int width, uint32_t* out, uint8_t* cover, uint8_t mark) {
     WalkTiles<kBordered, kLayer>(in, [&](const uint64_t* groups, bool flip_x, int palette, int x) {
-        if constexpr (kLayer == 1) {
-            Pixels::template LayUnder<8>(groups, flip_x, in, palette, out + x, cover + x, mark);
-        } else if constexpr (kLayer == 2) {
-            Pixels::template LayUnder<16>(groups, flip_x, in, palette, out + x, cover + x, mark);
-        } else {
+        constexpr int kPixels = kLayer == 1 ? 8 : 16;
+        auto lay = [&](const uint64_t* batch, int at) {
+            LayBatch<kPixels>(out, at, width, [&](uint32_t* to) {
+                Pixels::template LayUnder<kPixels>(batch, flip_x, in, palette, to, cover + at, mark);
+            });
+        };
+        if constexpr (kLayer == 3) {
             // With X flip the row's two halves change places as well.
-            Pixels::template LayUnder<16>(groups + (flip_x ? 2 : 0), flip_x, in, palette, out + x, cover + x, mark);
-            Pixels::template LayUnder<16>(groups + (flip_x ? 0 : 2), flip_x, in, palette, out + x + 16, cover + x + 16,
-                                          mark);
+            lay(groups + (flip_x ? 2 : 0), x);
+            lay(groups + (flip_x ? 0 : 2), x + 16);
+        } else {
+            lay(groups, x);
         }
     });
 }
@@ -226,34 +249,32 @@ void ComposeTiles(const LineInputs& in, uint32_t* out, uint8_t* cover, uint8_t m
 // The sprites of the line over the marks the slots left: a sprite of priority p is hidden where
 // the mark exceeds p (priority 0: everywhere), and covers the pixel either way.
 template <class Pixels>
-void ComposeSprites(const LineInputs& in, uint32_t* out, uint8_t* cover) {
+void ComposeSprites(const LineInputs& in, int width, uint32_t* out, uint8_t* cover) {
     WalkSprites(in, [&](const uint64_t* groups, bool flip_x, int palette, int priority, int left) {
         const int8_t threshold = int8_t(priority == 0 ? -1 : priority);
-        Pixels::PlaceSprite(groups, flip_x, in, palette, threshold, out + left, cover + left);
+        LayBatch<16>(out, left, width, [&](uint32_t* to) {
+            Pixels::PlaceSprite(groups, flip_x, in, palette, threshold, to, cover + left);
+        });
     });
 }
 
 // The whole line into `destination` (384 + 2 x border pixels).
 template <bool kBordered, class Pixels>
-void ComposeLine(const LineInputs& in, uint32_t* destination) {
+[[gnu::flatten]] void ComposeLine(const LineInputs& in, uint32_t* destination) {
     const int width = kBordered ? Video::kBaseWidth + 2 * in.border : Video::kBaseWidth;
-    alignas(16) uint32_t colours[kLineRoom];
     alignas(16) uint8_t marks[kLineRoom];
-    uint32_t* const out = colours + kMargin;
     uint8_t* const cover = marks + kMargin;
-    std::memset(marks, 0, size_t(kMargin + width + kMargin));
-    // Where nothing draws: the background colour.
-    std::fill_n(out, width, in.palette[Video::kNoPixel]);
+    // Where nothing draws: the background colour, and no mark.
+    Pixels::Clear(destination, width, in.palette[Video::kNoPixel], marks, kMargin + width + kMargin);
     for (int slot = 0; slot < 3; ++slot) {
         switch (in.layers[slot]) {
-            case 1: ComposeTiles<kBordered, 1, Pixels>(in, out, cover, in.marks[slot]); break;
-            case 2: ComposeTiles<kBordered, 2, Pixels>(in, out, cover, in.marks[slot]); break;
-            case 3: ComposeTiles<kBordered, 3, Pixels>(in, out, cover, in.marks[slot]); break;
+            case 1: ComposeTiles<kBordered, 1, Pixels>(in, width, destination, cover, in.marks[slot]); break;
+            case 2: ComposeTiles<kBordered, 2, Pixels>(in, width, destination, cover, in.marks[slot]); break;
+            case 3: ComposeTiles<kBordered, 3, Pixels>(in, width, destination, cover, in.marks[slot]); break;
             default: break;
         }
     }
-    if (in.bands != nullptr) ComposeSprites<Pixels>(in, out, cover);
-    std::memcpy(destination, out, size_t(width) * 4);
+    if (in.bands != nullptr) ComposeSprites<Pixels>(in, width, destination, cover);
 }
 
 }  // namespace

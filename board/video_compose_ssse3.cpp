@@ -26,6 +26,23 @@ namespace korvex::video_compose {
 namespace {
 
 struct ShuffledPixels {
+    // `width` (even) pixels of the line in `colour`, and the first `count` marks 0 (room up to
+    // the next multiple of 16).
+    static void Clear(uint32_t* line, int width, uint32_t colour, uint8_t* marks, int count) {
+        const __m128i four = _mm_set1_epi32(int(colour)), zero = _mm_setzero_si128();
+        __m128i* to = reinterpret_cast<__m128i*>(line);
+        int x = 0;
+        for (; x + 16 <= width; x += 16, to += 4) {
+            _mm_storeu_si128(to, four);
+            _mm_storeu_si128(to + 1, four);
+            _mm_storeu_si128(to + 2, four);
+            _mm_storeu_si128(to + 3, four);
+        }
+        for (; x + 4 <= width; x += 4) _mm_storeu_si128(to++, four);
+        if (x < width) _mm_storel_epi64(to, four);
+        for (int m = 0; m < count; m += 16) _mm_store_si128(reinterpret_cast<__m128i*>(marks + m), zero);
+    }
+
     // kPixels (8 or 16) pens as placed, lanes past kPixels zero.
     template <int kPixels>
     static __m128i LoadPens(const uint64_t* groups, bool flip_x) {
