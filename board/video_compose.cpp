@@ -1,5 +1,7 @@
 #include "board/video_compose.h"
 
+#include <algorithm>
+
 namespace korvex::video_compose {
 
 namespace {
@@ -9,6 +11,10 @@ struct PortablePixels {
     static void Clear(uint32_t* line, int width, uint32_t colour, uint8_t* marks, int count) {
         std::fill_n(line, width, colour);
         std::fill_n(marks, count, uint8_t(0));
+    }
+
+    static bool AllMarked(const uint8_t* marks, int width) {
+        return std::find(marks, marks + width, uint8_t(0)) == marks + width;
     }
 
     // Pen k of a batch as placed: with X flip the batch's pens run right to left.

@@ -267,6 +267,8 @@ template <bool kBordered, class Pixels>
     // Where nothing draws: the background colour, and no mark.
     Pixels::Clear(destination, width, in.palette[Video::kNoPixel], marks, kMargin + width + kMargin);
     for (int slot = 0; slot < 3; ++slot) {
+        // Once every pixel has been drawn, the slots behind show nowhere.
+        if (slot > 0 && in.layers[slot] != 0 && Pixels::AllMarked(cover, width)) break;
         switch (in.layers[slot]) {
             case 1: ComposeTiles<kBordered, 1, Pixels>(in, width, destination, cover, in.marks[slot]); break;
             case 2: ComposeTiles<kBordered, 2, Pixels>(in, width, destination, cover, in.marks[slot]); break;

@@ -43,6 +43,21 @@ struct ShuffledPixels {
         for (int m = 0; m < count; m += 16) _mm_store_si128(reinterpret_cast<__m128i*>(marks + m), zero);
     }
 
+    // No mark of the first `width` (even) is 0.
+    static bool AllMarked(const uint8_t* marks, int width) {
+        const __m128i zero = _mm_setzero_si128();
+        __m128i empty = zero;
+        int x = 0;
+        for (; x + 16 <= width; x += 16) {
+            empty = _mm_or_si128(empty, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(marks + x)), zero));
+        }
+        if (_mm_movemask_epi8(empty) != 0) return false;
+        for (; x < width; ++x) {
+            if (marks[x] == 0) return false;
+        }
+        return true;
+    }
+
     // kPixels (8 or 16) pens as placed, lanes past kPixels zero.
     template <int kPixels>
     static __m128i LoadPens(const uint64_t* groups, bool flip_x) {
