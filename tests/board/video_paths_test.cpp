@@ -154,17 +154,13 @@ void ExpectPathsAgree(Scene& scene, int border, int first_line, int step, const 
 TEST(VideoPaths, VectorPathEqualsPortablePath) {
     std::mt19937 random(4242);
     Scene scene(0x900000);
-    for (uint8_t& byte : scene.graphics) byte = uint8_t(random());
+    // Groups of random pens, every third with some pixels made transparent in all four planes.
+    for (size_t i = 0; i < scene.graphics.size(); ++i) {
+        scene.graphics[i] = uint8_t(random()) | (i / 4 % 3 == 0 ? uint8_t(0x5A >> (i / 4 % 5)) : uint8_t(0));
+    }
     scene.GraphicsWritten();
     for (int state = 0; state < 24; ++state) {
         Randomize(scene, random, state);
-        if (state == 8) {
-            for (size_t i = 0; i < scene.graphics.size(); i += 4) {
-                const uint8_t clear = uint8_t(random());
-                for (size_t p = 0; p < 4; ++p) scene.graphics[i + p] |= clear;
-            }
-            scene.GraphicsWritten();
-        }
         if (state % 4 == 3) {
             std::vector<uint8_t> bytes;
             StateStream saving(&bytes, true);
