@@ -88,7 +88,14 @@ struct ShuffledPixels {
         }
     }
 
-    // Colours of the pens where `keep` is set (lane bits `bits`) into out[0 .. kPixels - 1].
+    // Four colours into out[0 .. 3] where their lanes of `mask` are set.
+    static void BlendFour(uint32_t* out, __m128i colours, __m128i mask) {
+        __m128i* to = reinterpret_cast<__m128i*>(out);
+        _mm_storeu_si128(to, _mm_or_si128(_mm_andnot_si128(mask, _mm_loadu_si128(to)), _mm_and_si128(mask, colours)));
+    }
+
+    // Colours of the pens where `keep` is set (lane bits `bits`) into out[0 .. kPixels - 1], four
+    // at a time in named values (an array of them would go through memory).
     template <int kPixels>
     static void PutColours(__m128i pens, __m128i keep, int bits, const Video::PalettePlanes& planes, uint32_t* out) {
         const __m128i* plane = reinterpret_cast<const __m128i*>(planes.bytes);
@@ -96,29 +103,28 @@ struct ShuffledPixels {
         const __m128i green = _mm_shuffle_epi8(_mm_load_si128(plane + 1), pens);
         const __m128i blue = _mm_shuffle_epi8(_mm_load_si128(plane + 2), pens);
         const __m128i top = _mm_shuffle_epi8(_mm_load_si128(plane + 3), pens);
-        __m128i colours[4];
         const __m128i low_rg = _mm_unpacklo_epi8(red, green), low_bt = _mm_unpacklo_epi8(blue, top);
-        colours[0] = _mm_unpacklo_epi16(low_rg, low_bt);
-        colours[1] = _mm_unpackhi_epi16(low_rg, low_bt);
-        if constexpr (kPixels == 16) {
-            const __m128i high_rg = _mm_unpackhi_epi8(red, green), high_bt = _mm_unpackhi_epi8(blue, top);
-            colours[2] = _mm_unpacklo_epi16(high_rg, high_bt);
-            colours[3] = _mm_unpackhi_epi16(high_rg, high_bt);
-        }
+        const __m128i high_rg = _mm_unpackhi_epi8(red, green), high_bt = _mm_unpackhi_epi8(blue, top);
+        const __m128i c0 = _mm_unpacklo_epi16(low_rg, low_bt), c1 = _mm_unpackhi_epi16(low_rg, low_bt);
+        const __m128i c2 = _mm_unpacklo_epi16(high_rg, high_bt), c3 = _mm_unpackhi_epi16(high_rg, high_bt);
         __m128i* to = reinterpret_cast<__m128i*>(out);
-        constexpr int kQuads = kPixels / 4;
         if (bits == (1 << kPixels) - 1) {
-            for (int q = 0; q < kQuads; ++q) _mm_storeu_si128(to + q, colours[q]);
+            _mm_storeu_si128(to, c0);
+            _mm_storeu_si128(to + 1, c1);
+            if constexpr (kPixels == 16) {
+                _mm_storeu_si128(to + 2, c2);
+                _mm_storeu_si128(to + 3, c3);
+            }
             return;
         }
         // A lane's mask widened to its colour: bytes doubled, then words doubled.
-        const __m128i keep_low = _mm_unpacklo_epi8(keep, keep), keep_high = _mm_unpackhi_epi8(keep, keep);
-        const __m128i masks[4] = {_mm_unpacklo_epi16(keep_low, keep_low), _mm_unpackhi_epi16(keep_low, keep_low),
-                                  _mm_unpacklo_epi16(keep_high, keep_high), _mm_unpackhi_epi16(keep_high, keep_high)};
-        for (int q = 0; q < kQuads; ++q) {
-            if ((bits >> (4 * q) & 15) == 0) continue;
-            const __m128i old = _mm_loadu_si128(to + q);
-            _mm_storeu_si128(to + q, _mm_or_si128(_mm_andnot_si128(masks[q], old), _mm_and_si128(masks[q], colours[q])));
+        const __m128i keep_low = _mm_unpacklo_epi8(keep, keep);
+        BlendFour(out, c0, _mm_unpacklo_epi16(keep_low, keep_low));
+        BlendFour(out + 4, c1, _mm_unpackhi_epi16(keep_low, keep_low));
+        if constexpr (kPixels == 16) {
+            const __m128i keep_high = _mm_unpackhi_epi8(keep, keep);
+            BlendFour(out + 8, c2, _mm_unpacklo_epi16(keep_high, keep_high));
+            BlendFour(out + 12, c3, _mm_unpackhi_epi16(keep_high, keep_high));
         }
     }
 
