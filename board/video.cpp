@@ -39,6 +39,7 @@ void Video::Attach(const uint8_t* graphics, uint64_t graphics_length, const uint
 
 void Video::Reset() {
     std::fill(std::begin(palette_), std::end(palette_), 0u);
+    PaletteChanged(0, kPaletteEntries);
     std::fill(std::begin(sprites_), std::end(sprites_), uint16_t(0));
     sprite_priority_ = 0;
     last_sprite_ = -4;
@@ -63,6 +64,13 @@ void Video::BuildPalette() {
         }
         uint32_t* colours = palette_ + page * kPageEntries;
         for (int n = 0; n < kPageEntries; ++n, position += 2) colours[n] = Colour(RamWord(position & 0x3FFFF));
+        PaletteChanged(page * kPageEntries, kPageEntries);
+    }
+}
+
+void Video::PaletteChanged(int first, int count) {
+    for (int entry = first; entry < first + count; ++entry) {
+        for (int k = 0; k < 4; ++k) planes_[entry / 16].bytes[k][entry % 16] = uint8_t(palette_[entry] >> (8 * k));
     }
 }
 
@@ -81,7 +89,10 @@ void Video::Serialize(StateStream& stream) {
     stream.Value(last_sprite_);
     // A damaged index is taken again from the list's end mark, so drawing stays inside the list.
     if (!stream.Saving() && !IsSpriteIndex(last_sprite_)) last_sprite_ = FindLastSprite(sprites_);
-    if (!stream.Saving()) sprite_bands_.Invalidate();
+    if (!stream.Saving()) {
+        sprite_bands_.Invalidate();
+        PaletteChanged(0, kPaletteEntries);
+    }
 }
 
 }  // namespace korvex

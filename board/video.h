@@ -10,8 +10,8 @@ class StateStream;
 
 namespace korvex {
 
-namespace video_pens {
-enum class LayerMode;
+namespace video_compose {
+struct LineInputs;
 }
 
 // The board's video renderer. It reads the graphics region, graphics RAM and the video and
@@ -53,10 +53,14 @@ public:
     void Serialize(StateStream& stream);
 
     // Draws picture line 0-223 (raster line + 16) into `destination`: 384 + 2 x border pixels
-    // of 0x00BBGGRR. Takes the fixed 384-pixel path when there is no border.
+    // of 0x00BBGGRR. Takes the fixed 384-pixel path when there is no border, and looks colours
+    // up with byte shuffles where the processor has them.
     void DrawLine(int picture_line, uint32_t* destination) const;
     // The bordered path, also at border 0; public so the fixed path can be checked against it.
     void DrawLineGeneral(int picture_line, uint32_t* destination) const;
+    // DrawLine without byte shuffles, as on processors that have none; public so the two can be
+    // checked against each other.
+    void DrawLinePortable(int picture_line, uint32_t* destination) const;
     // One tile layer (1-3) of raster line y into the line and priority buffers.
     void DrawLayer(int layer, int y, uint16_t* line, uint8_t* priority, uint8_t bit) const;
     // The latched sprite list for raster line y, hidden by the eight per-priority masks.
@@ -66,6 +70,13 @@ public:
     static uint32_t Colour(uint16_t word);
 
     const uint32_t* Palette() const { return palette_; }
+
+    // The palette cache's colours by palette of 16, byte k of colour n at bytes[k][n]: one byte
+    // shuffle looks up byte k of 16 pixels' colours. Kept in step with the cache.
+    struct PalettePlanes {
+        alignas(16) uint8_t bytes[4][16];
+    };
+    const PalettePlanes* Planes() const { return planes_; }
     const uint16_t* SpriteList() const { return sprites_; }
     uint16_t SpritePriority() const { return sprite_priority_; }
     int32_t LastSprite() const { return last_sprite_; }
@@ -87,19 +98,21 @@ public:
     static LinePlan Plan(uint16_t layer_control, uint16_t priority_word);
 
 private:
+    // Composes the line straight into colours (video_compose.h).
+    void Compose(int picture_line, uint32_t* destination, bool bordered, bool shuffled) const;
     template <bool kBordered>
-    void Compose(int picture_line, uint32_t* destination) const;
-    template <bool kBordered, video_pens::LayerMode kMode>
     void DrawLayerAt(int layer, int y, uint16_t* line, uint8_t* priority, uint8_t bit) const;
-    template <bool kBordered, int kLayer, video_pens::LayerMode kMode>
+    template <bool kBordered, int kLayer>
     void DrawTiles(int y, uint16_t* line, uint8_t* priority, uint8_t bit) const;
-    // kThresholds: the priority buffer holds the plan's marks and `masks` is not read.
-    template <bool kBordered, bool kThresholds>
+    template <bool kBordered>
     void DrawSpritesAt(int y, uint16_t* line, uint8_t* priority, const uint32_t* masks) const;
+    // What every way of drawing reads for raster line y.
+    void FillInputs(video_compose::LineInputs& in, int y) const;
+    // Palette cache entries first .. first + count - 1 changed.
+    void PaletteChanged(int first, int count);
 
     int ClampedBorder() const;
     const SpriteBands& Bands() const;  // sorted for the current offsets and border
-    bool SpritesReach(int y) const;  // some latched sprite has a row on raster line y
     // The base registers reach a 256 KB window but graphics RAM ends at 192 KB: words past its
     // end read as all ones, as the 68000 would read there.
     uint16_t RamWord(uint32_t offset) const {
@@ -113,6 +126,7 @@ private:
     const uint16_t* regs_b_ = nullptr;
     const uint16_t* outputs_ = nullptr;
     uint32_t palette_[kPaletteEntries] = {};
+    PalettePlanes planes_[kPaletteEntries / 16] = {};
     uint16_t sprites_[kSpriteWords] = {};
     uint16_t sprite_priority_ = 0;
     int32_t last_sprite_ = -4;  // word index of the last entry to draw, -4 for none

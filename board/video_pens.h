@@ -53,7 +53,6 @@ constexpr uint16_t Pen(uint64_t pens, int k) { return uint16_t(pens >> (8 * k) &
 typedef uint8_t PenBytes __attribute__((vector_size(8)));
 typedef int8_t PenMask __attribute__((vector_size(8)));
 typedef uint16_t LineWords __attribute__((vector_size(16)));
-typedef int16_t LineMask __attribute__((vector_size(16)));
 typedef uint8_t RowBytes16 __attribute__((vector_size(16)));
 typedef int8_t RowMask16 __attribute__((vector_size(16)));
 #else
@@ -69,46 +68,25 @@ inline bool RowTransparent(const uint64_t* groups) {
     return all == kTransparentGroup;
 }
 
-// How a layer lays its pens. kOver (back to front): opaque pens take their colour and OR the
-// slot's bit into the priority buffer. kUnder (front to back): opaque pens fill only pixels
-// where nothing has drawn yet, and a group over pixels that are all drawn is not read at all.
-// kUnderMarked: as kUnder, and each pixel filled takes the slot's mark (`bit`) in the priority
-// buffer (which starts at 0): the frontmost slot that draws decides whether a sprite shows.
-enum class LayerMode { kOver, kUnder, kUnderMarked };
-
-// One decoded layer group, as placed (pixel 0 leftmost), at x..x+7.
-template <LayerMode kMode>
+// One decoded layer group, as placed (pixel 0 leftmost), at x..x+7, back to front: opaque pens
+// take their colour and OR the slot's bit into the priority buffer.
 inline void LayLayerGroup(uint64_t pens, int x, int width, uint16_t colour_base, uint8_t bit, uint16_t* line,
                           uint8_t* priority) {
-    constexpr bool kUnder = kMode != LayerMode::kOver;
+    if (pens == kTransparentGroup) return;
 #if VTRL_VIDEO_VECTORS
     if (x >= 0 && x <= width - 8) {
         LineWords words;
         std::memcpy(&words, line + x, 16);
-        LineWords empty{};
-        if constexpr (kUnder) {
-            empty = LineWords(words == kNoPixel);
-            uint64_t any[2];
-            std::memcpy(any, &empty, 16);
-            if ((any[0] | any[1]) == 0) return;
-        }
-        if (pens == kTransparentGroup) return;
         PenBytes pen_bytes;
         std::memcpy(&pen_bytes, &pens, 8);
         const PenMask opaque = pen_bytes != kTransparentPen;
         // A byte lane doubled is its word mask; a pen next to a zero byte is its word.
-        LineWords keep = LineWords(__builtin_shufflevector(opaque, opaque, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7));
-        if constexpr (kUnder) keep &= empty;
-        if constexpr (kMode != LayerMode::kUnder) {
-            PenBytes bits;
-            std::memcpy(&bits, priority + x, 8);
-            if constexpr (kMode == LayerMode::kOver) {
-                bits |= PenBytes(opaque) & bit;
-            } else {
-                bits |= PenBytes(__builtin_convertvector(LineMask(keep), PenMask)) & bit;
-            }
-            std::memcpy(priority + x, &bits, 8);
-        }
+        const LineWords keep =
+            LineWords(__builtin_shufflevector(opaque, opaque, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7));
+        PenBytes bits;
+        std::memcpy(&bits, priority + x, 8);
+        bits |= PenBytes(opaque) & bit;
+        std::memcpy(priority + x, &bits, 8);
         const PenBytes zero{};
         const LineWords colours =
             LineWords(__builtin_shufflevector(pen_bytes, zero, 0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15)) +
@@ -118,27 +96,18 @@ inline void LayLayerGroup(uint64_t pens, int x, int width, uint16_t colour_base,
         return;
     }
 #endif
-    if (pens == kTransparentGroup) return;
     for (int k = 0; k < 8; ++k) {
         const int px = x + k;
         const uint16_t pen = Pen(pens, k);
         if (px < 0 || px >= width || pen == kTransparentPen) continue;
-        if constexpr (kUnder) {
-            if (line[px] != kNoPixel) continue;
-            line[px] = uint16_t(colour_base + pen);
-            if constexpr (kMode == LayerMode::kUnderMarked) priority[px] = bit;
-        } else {
-            line[px] = uint16_t(colour_base + pen);
-            priority[px] |= bit;
-        }
+        line[px] = uint16_t(colour_base + pen);
+        priority[px] |= bit;
     }
 }
 
 // What hides a sprite pixel, given the priority buffer value under it (kSpriteCover where an
-// earlier sprite covered it). MaskHide: bit `under` of the sprite's mask, the buffer holding the
-// slot bits ORed by every slot that drew. ThresholdHide: the buffer holds 1 + the priority of
-// the frontmost slot that drew (0 where none did), and the sprite is hidden where that exceeds
-// its own priority (-1 for priority 0, hidden everywhere).
+// earlier sprite covered it): bit `under` of the sprite's mask, the buffer holding the slot bits
+// ORed by every slot that drew.
 struct MaskHide {
     uint32_t mask;  // bit 31 set: kSpriteCover hides
     bool Hidden(uint8_t under) const { return (mask >> under & 1) != 0; }
@@ -155,14 +124,6 @@ struct MaskHide {
         bits = (low1 & bits) | (~low1 & (bits >> 1));
         return RowMask16((bits & 1) != 0) | RowMask16(under == kSpriteCover);
     }
-#endif
-};
-
-struct ThresholdHide {
-    int8_t threshold;
-    bool Hidden(uint8_t under) const { return int8_t(under) > threshold; }
-#if VTRL_VIDEO_VECTORS
-    RowMask16 Hidden(RowBytes16 under) const { return RowMask16(under) > threshold; }
 #endif
 };
 

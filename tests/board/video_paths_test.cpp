@@ -4,6 +4,7 @@
 #include <climits>
 #include <random>
 
+#include "board/state_stream.h"
 #include "tests/board/video_scene.h"
 
 namespace {
@@ -132,6 +133,57 @@ TEST(VideoPaths, BordersOutsideTheirRangeDrawAsTheNearestEnd) {
         EXPECT_EQ(Draw(scene, -5, line, false), Draw(scene, 0, line, false));
         EXPECT_EQ(Draw(scene, INT32_MIN, line, true), Draw(scene, 0, line, true));
     }
+}
+
+
+// Lines drawn with and without byte shuffles, pixels past the line's end untouched.
+void ExpectPathsAgree(Scene& scene, int border, int first_line, int step, const char* what) {
+    scene.video.border = border;
+    for (int line = first_line; line < 224; line += step) {
+        std::vector<uint32_t> shuffled(Video::kMaxWidth, 0xDEADBEEF), portable(Video::kMaxWidth, 0xDEADBEEF);
+        scene.video.DrawLine(line, shuffled.data());
+        scene.video.DrawLinePortable(line, portable.data());
+        ASSERT_EQ(shuffled, portable) << what << " line " << line << " border " << border;
+        for (int x = scene.Width(); x < Video::kMaxWidth; ++x) ASSERT_EQ(shuffled[size_t(x)], 0xDEADBEEF);
+    }
+}
+
+// The vector path (colours looked up sixteen at a time from the palette cache's byte planes)
+// shows what the portable one shows: random scenes, every border, partly transparent graphics,
+// and palettes as a state load leaves them (any 32-bit value, no palette build) or a reset.
+TEST(VideoPaths, VectorPathEqualsPortablePath) {
+    std::mt19937 random(4242);
+    Scene scene(0x900000);
+    // Groups of random pens, every third with some pixels made transparent in all four planes.
+    for (size_t i = 0; i < scene.graphics.size(); ++i) {
+        scene.graphics[i] = uint8_t(random()) | (i / 4 % 3 == 0 ? uint8_t(0x5A >> (i / 4 % 5)) : uint8_t(0));
+    }
+    scene.GraphicsWritten();
+    for (int state = 0; state < 24; ++state) {
+        Randomize(scene, random, state);
+        if (state % 4 == 3) {
+            std::vector<uint8_t> bytes;
+            StateStream saving(&bytes, true);
+            scene.video.Serialize(saving);
+            for (size_t i = 4; i < 4 + 4 * Video::kPaletteEntries; ++i) bytes[i] = uint8_t(random());
+            StateStream loading(&bytes, false);
+            scene.video.Serialize(loading);
+            ASSERT_TRUE(loading.Ok());
+        }
+        ExpectPathsAgree(scene, state % 2 == 0 ? 0 : int(random() % 65), int(random() % 5), 5, "state");
+        if (state % 4 == 3) {
+            ASSERT_EQ(Draw(scene, 0, 100, false), BackToFront(scene, 0, 100));
+        }
+    }
+    // A reset leaves every colour 0, also those of the layers now shown.
+    scene.video.Reset();
+    scene.regs_b[19] = video_test::LayerControl(0, 1, 2, 3);
+    scene.regs_a[17] = 0x0C;
+    scene.video.layer_mask = 15;
+    ExpectPathsAgree(scene, 0, 0, 7, "after reset");
+    std::vector<uint32_t> pixels(Video::kBaseWidth, 1);
+    scene.video.DrawLine(50, pixels.data());
+    EXPECT_EQ(pixels, std::vector<uint32_t>(Video::kBaseWidth, 0));
 }
 
 }  // namespace

@@ -1,0 +1,65 @@
+#include "board/video_compose.h"
+
+#include <algorithm>
+
+namespace korvex::video_compose {
+
+namespace {
+
+// Pixels one at a time, colours from the palette cache: for processors without byte shuffles.
+struct PortablePixels {
+    static void Clear(uint32_t* line, int width, uint32_t colour, uint8_t* marks, int count) {
+        std::fill_n(line, width, colour);
+        std::fill_n(marks, count, uint8_t(0));
+    }
+
+    static bool AllMarked(const uint8_t* marks, int width) {
+        return std::find(marks, marks + width, uint8_t(0)) == marks + width;
+    }
+
+    // Pen k of a batch as placed: with X flip the batch's pens run right to left.
+    template <int kPixels>
+    static unsigned PenAt(const uint64_t* groups, bool flip_x, int k) {
+        const int p = flip_x ? kPixels - 1 - k : k;
+        return unsigned(video_pens::Pen(groups[p >> 3], p & 7));
+    }
+
+    // kPixels pens (kPixels / 8 groups in memory order) at out[0 .. kPixels - 1]: each opaque
+    // pen over an empty pixel (cover 0) takes its colour and leaves `mark`.
+    template <int kPixels>
+    static void LayUnder(const uint64_t* groups, bool flip_x, const LineInputs& in, int palette, uint32_t* out,
+                         uint8_t* cover, uint8_t mark) {
+        const uint32_t* colours = in.palette + 16 * palette;
+        for (int k = 0; k < kPixels; ++k) {
+            const unsigned pen = PenAt<kPixels>(groups, flip_x, k);
+            if (pen == video_pens::kTransparentPen || cover[k] != 0) continue;
+            out[k] = colours[pen];
+            cover[k] = mark;
+        }
+    }
+
+    // A sprite row of 16 pens: each opaque pen shows unless the mark under it exceeds
+    // `threshold`, and covers the pixel either way.
+    static void PlaceSprite(const uint64_t* groups, bool flip_x, const LineInputs& in, int palette, int8_t threshold,
+                            uint32_t* out, uint8_t* cover) {
+        const uint32_t* colours = in.palette + 16 * palette;
+        for (int k = 0; k < 16; ++k) {
+            const unsigned pen = PenAt<16>(groups, flip_x, k);
+            if (pen == video_pens::kTransparentPen) continue;
+            if (int8_t(cover[k]) <= threshold) out[k] = colours[pen];
+            cover[k] = video_pens::kSpriteCover;
+        }
+    }
+};
+
+}  // namespace
+
+void ComposeLinePortable(const LineInputs& in, bool bordered, uint32_t* destination) {
+    if (bordered) {
+        ComposeLine<true, PortablePixels>(in, destination);
+    } else {
+        ComposeLine<false, PortablePixels>(in, destination);
+    }
+}
+
+}  // namespace korvex::video_compose

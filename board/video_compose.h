@@ -1,0 +1,284 @@
+#pragma once
+// Composing one picture line straight into colours, front to back: each slot fills only the
+// pixels still empty and leaves its mark there, the sprites then place themselves over the marks,
+// and no palette index is kept per pixel. The steps are written once over a pixel policy that lays
+// a batch of 8 or 16 pens (one look-up of their colours per batch): the portable one and, on
+// x86-64, one with byte shuffles (SSSE3) that the board takes when the processor has them.
+//
+// Everything here lies in an unnamed namespace: each file that includes it makes its own copy,
+// built for its own instruction set, that no other file can be linked against.
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "board/sprite_bands.h"
+#include "board/video.h"
+#include "board/video_pens.h"
+
+namespace korvex::video_compose {
+
+// What composing a line reads, taken out of the renderer once per line.
+struct LineInputs {
+    int y = 0;       // raster line
+    int border = 0;  // clamped, 0-64
+    const uint8_t* graphics_ram = nullptr;
+    const uint16_t* regs_a = nullptr;
+    const uint64_t* decoded = nullptr;  // the graphics region's pens, a group per 4 bytes
+    uint64_t graphics_length = 0;
+    const uint32_t* palette = nullptr;
+    const Video::PalettePlanes* planes = nullptr;
+    int layers[3] = {};    // the slots to draw, front to back: C, B, A (0: not drawn)
+    uint8_t marks[3] = {};  // their marks (1 + priority)
+    const SpriteBands* bands = nullptr;  // nullptr: sprites are not drawn
+};
+
+// Composes the line without byte shuffles.
+void ComposeLinePortable(const LineInputs& in, bool bordered, uint32_t* destination);
+// Composes the line with byte shuffles and returns true, or returns false, drawing nothing, where
+// this build or this processor has none.
+bool ComposeLineShuffled(const LineInputs& in, bool bordered, uint32_t* destination);
+
+// Room on either side of the line's marks: a tile or sprite row that starts left of pixel 0 or
+// ends past the line's end leaves its marks there whole, where nothing reads them.
+constexpr int kMargin = 32;
+constexpr int kLineRoom = kMargin + Video::kMaxWidth + kMargin;
+
+namespace {
+
+constexpr uint64_t kLayerTiles = 0x800000;  // layer tiles start here in the graphics region
+constexpr int kVideoControlRegister = 17;   // block A
+constexpr int kRowScrollBaseRegister = 4;   // block A
+constexpr int kRowScrollStartRegister = 16;  // block A
+
+// Shape of each tile layer's tiles and tilemap.
+struct LayerShape {
+    int size;              // tile width and height in pixels
+    int column_rows;       // tilemap rows kept together per column before the next column
+    uint32_t code_mask;    // bits of the tile code that address graphics
+    uint64_t code_bytes;   // graphics bytes per tile code
+    int groups;            // 4-byte plane groups (8 pixels each) per tile row
+    uint64_t row_stride;   // graphics bytes from one tile row to the next
+};
+
+constexpr LayerShape kLayerShapes[4] = {
+    {},
+    {8, 32, 0xFFFF, 64, 1, 8},
+    {16, 16, 0xFFFF, 128, 2, 8},
+    {32, 8, 0x3FFF, 512, 4, 16},
+};
+
+// A big-endian 32-bit word as loaded into a host word, in host order.
+inline uint32_t FromBigEndian(uint32_t value) {
+    if constexpr (std::endian::native == std::endian::little) {
+        value = value >> 24 | (value >> 8 & 0xFF00) | (value << 8 & 0xFF0000) | value << 24;
+    }
+    return value;
+}
+
+inline uint16_t RamWord(const uint8_t* ram, uint32_t offset) {
+    if (offset >= Video::kGraphicsRamBytes - 1) return 0xFFFF;
+    return uint16_t(ram[offset] << 8 | ram[offset + 1]);
+}
+
+// Visits the tile rows of layer kLayer on the line, left to right: visit(groups, flip_x,
+// palette, x) for each row that lies in the graphics region, with its decoded groups in memory
+// order, its X flip, its palette number (32 x layer + attribute palette: 16 x it is the colour
+// index of pen 0) and the line position of its left pixel (-31 to the line's width - 1).
+template <bool kBordered, int kLayer, class Visit>
+inline void WalkTiles(const LineInputs& in, Visit&& visit) {
+    constexpr LayerShape shape = kLayerShapes[kLayer];
+    constexpr int size = shape.size;
+    constexpr int map_mask = 64 * size - 1;
+    constexpr int low_rows = shape.column_rows - 1;
+    const int border = kBordered ? in.border : 0;
+    const int width = kBordered ? Video::kBaseWidth + 2 * border : Video::kBaseWidth;
+    const uint16_t* regs = in.regs_a;
+
+    int scroll_x = regs[2 * kLayer + 4];
+    const int scroll_y = regs[2 * kLayer + 5];
+    if (kLayer == 2 && (regs[kVideoControlRegister] & 1) != 0) {
+        const uint32_t table = (uint32_t(regs[kRowScrollBaseRegister]) << 8) & 0x3F800;
+        scroll_x += RamWord(in.graphics_ram, table + 2 * ((regs[kRowScrollStartRegister] + in.y) & 0x3FF));
+    }
+    const int v = (scroll_y + in.y) & map_mask;
+    const int row = v / size;
+    const int row_in_tile = v & (size - 1);
+    const int u = (scroll_x + 64 - border) & map_mask;
+    // The map is 16 KB at a 16 KB boundary: wholly inside graphics RAM or wholly past its end,
+    // where every cell reads as all ones (one such cell, read for every column).
+    static constexpr uint8_t kUnmappedCell[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+    const uint32_t map = (uint32_t(regs[kLayer]) << 8) & 0x3C000;
+    const bool map_inside = map < Video::kGraphicsRamBytes;
+    const uint8_t* const cells = map_inside ? in.graphics_ram + map + 4 * ((row & low_rows) + 64 * (row & 0x3F & ~low_rows))
+                                            : kUnmappedCell;
+    // Byte offset of the cell from column to column, round the map's 64 columns.
+    const uint32_t column_step = map_inside ? 4 * shape.column_rows : 0;
+    const uint32_t columns_wrap = 64 * column_step - 1;
+    // Region offsets of the tile row for code 0, without and with Y flip.
+    const uint64_t row_start = kLayerTiles + shape.row_stride * uint64_t(row_in_tile);
+    const uint64_t flipped_start = kLayerTiles + shape.row_stride * uint64_t(size - 1 - row_in_tile);
+    const uint64_t* const decoded = in.decoded;
+    const uint64_t graphics_length = in.graphics_length;
+    // The last cell seen, per column parity, whose row draws nothing: past the region's end or
+    // all transparent (no cell holds more than 32 bits, so the start values match none). Blank
+    // stretches of a map mostly repeat one cell, which is then passed over as read, unswapped.
+    uint64_t blank[2] = {~0ull, ~0ull};
+
+    const uint32_t first_column = uint32_t(u / size);
+    const int first_x = -(u & (size - 1));
+    const int tiles = (width - first_x + size - 1) / size;
+    for (int i = 0; i < tiles; ++i) {
+        const uint32_t column = first_column + uint32_t(i);
+        // Layer 1's odd columns take their rows' second halves: parity matters only there.
+        const uint32_t odd = kLayer == 1 ? column & 1 : 0;
+        uint32_t stored;
+        std::memcpy(&stored, cells + ((column * column_step) & columns_wrap), 4);
+        if (stored == blank[odd]) continue;
+        const uint32_t words = FromBigEndian(stored);
+        const uint32_t code = words >> 16 & shape.code_mask, attributes = words & 0xFFFF;
+        const uint64_t start =
+            ((attributes & 0x40) != 0 ? flipped_start : row_start) + shape.code_bytes * code + 4 * odd;
+        // A row reaching past the region's end is not drawn (starts and strides are far below
+        // 2^63: the sum cannot wrap).
+        if (start + shape.row_stride > graphics_length || video_pens::RowTransparent<shape.groups>(decoded + (start >> 2))) {
+            blank[odd] = stored;
+            continue;
+        }
+        visit(decoded + (start >> 2), (attributes & 0x20) != 0, 32 * kLayer + int(attributes & 31), first_x + i * size);
+    }
+}
+
+// The block row of a sprite entry that raster line y falls in (j -1 for none) and its top line.
+struct SpriteRow {
+    int j;
+    int top;
+};
+
+inline SpriteRow SpriteRowAt(const SpriteEntry& entry, int y) {
+    // Block rows start 16 lines apart from the first one's top: only the row that the line
+    // falls in, counted round the 1024-line space, can hold it.
+    const int j = ((y - entry.start) & 0x3FF) >> 4;
+    if (j >= entry.rows) return {-1, 0};
+    const int top = (entry.start + 16 * j) & 0x3FF;
+    if (y < top || y > top + 15) return {-1, 0};
+    return {j, top};
+}
+
+// Visits the sprite rows on the line in drawing order: visit(groups, flip_x, palette, priority,
+// left) for each 16-pixel row that lies in the graphics region, with its two decoded groups in
+// memory order, its X flip, palette (0-31), sprite priority and line position of its left pixel
+// (-15 to the line's width - 1).
+template <class Visit>
+inline void WalkSprites(const LineInputs& in, Visit&& visit) {
+    const int y = in.y;
+    const uint64_t* const decoded = in.decoded;
+    const uint64_t graphics_length = in.graphics_length;
+    const SpriteBands& bands = *in.bands;
+    // From the end of the list down: a sprite covers every sprite drawn after it.
+    for (uint16_t number : bands.At(y)) {
+        const SpriteEntry& entry = bands.Entry(number);
+        const SpriteRow row = SpriteRowAt(entry, y);
+        if (row.j < 0) continue;
+        const int j = row.j, rows = entry.rows;
+        const uint32_t code = entry.code;
+        const bool flip_x = entry.flip_x, flip_y = entry.flip_y;
+        const int palette = entry.colour_base >> 4;
+        const int row_in_tile = (y - row.top) ^ (flip_y ? 15 : 0);
+        const uint32_t row_tiles = 16u * uint32_t(flip_y ? rows - 1 - j : j);
+        const uint64_t row_offset = 8ull * uint64_t(row_in_tile);
+        // Tile of column i: with a flip, code + the tile column + 16 x the tile row; without, the
+        // columns wrap within the 16 tiles that share the code's upper bits. A single sprite (one
+        // column, one row) is the code either way. So: base + (column part AND wrap), the column
+        // part stepping by one (down with X flip) from column to column.
+        const bool wraps = !flip_x && !flip_y;
+        const uint32_t wrap = wraps ? 0xFu : ~0u;
+        const uint32_t base = (wraps ? code & ~0xFu : 0) + row_tiles;
+        const uint32_t step = flip_x ? ~0u : 1u;
+        uint32_t column_part =
+            (wraps ? code & 0xFu : code + (flip_x ? uint32_t(entry.columns - 1) : 0)) + step * entry.first;
+        int left = entry.left;
+        for (int i = entry.first; i < entry.end; ++i, left += 16, column_part += step) {
+            const uint64_t start = 128ull * (base + (column_part & wrap)) + row_offset;
+            if (start + 8 > graphics_length) continue;  // past the region's end
+            visit(decoded + (start >> 2), flip_x, palette, int(entry.priority), left);
+        }
+    }
+}
+
+// A batch of kPixels pixels at out[x ..], laid by lay(to) into `to` (out + x where the batch lies
+// on the line). One that reaches past either end of the line is laid into a copy of the pixels
+// there, and only those on the line are copied back; one wholly off the line is not laid (its
+// marks could only ever be read for pixels off the line).
+template <int kPixels, class Lay>
+inline void LayBatch(uint32_t* out, int x, int width, Lay&& lay) {
+    if (x >= 0 && x <= width - kPixels) {
+        lay(out + x);
+        return;
+    }
+    const int from = std::max(0, -x), to = std::min(kPixels, width - x);
+    if (from >= to) return;
+    alignas(16) uint32_t copy[kPixels];
+    std::copy(out + x + from, out + x + to, copy + from);
+    lay(copy);
+    std::copy(copy + from, copy + to, out + x + from);
+}
+
+// Tile layer kLayer of the line, front to back: its opaque pens fill the pixels still empty
+// (cover 0) and mark them. `cover` points at pixel 0's mark, with kMargin marks of room on either
+// side.
+template <bool kBordered, int kLayer, class Pixels>
+void ComposeTiles(const LineInputs& in, int width, uint32_t* out, uint8_t* cover, uint8_t mark) {
+    WalkTiles<kBordered, kLayer>(in, [&](const uint64_t* groups, bool flip_x, int palette, int x) {
+        constexpr int kPixels = kLayer == 1 ? 8 : 16;
+        auto lay = [&](const uint64_t* batch, int at) {
+            LayBatch<kPixels>(out, at, width, [&](uint32_t* to) {
+                Pixels::template LayUnder<kPixels>(batch, flip_x, in, palette, to, cover + at, mark);
+            });
+        };
+        if constexpr (kLayer == 3) {
+            // With X flip the row's two halves change places as well.
+            lay(groups + (flip_x ? 2 : 0), x);
+            lay(groups + (flip_x ? 0 : 2), x + 16);
+        } else {
+            lay(groups, x);
+        }
+    });
+}
+
+// The sprites of the line over the marks the slots left: a sprite of priority p is hidden where
+// the mark exceeds p (priority 0: everywhere), and covers the pixel either way.
+template <class Pixels>
+void ComposeSprites(const LineInputs& in, int width, uint32_t* out, uint8_t* cover) {
+    WalkSprites(in, [&](const uint64_t* groups, bool flip_x, int palette, int priority, int left) {
+        const int8_t threshold = int8_t(priority == 0 ? -1 : priority);
+        LayBatch<16>(out, left, width, [&](uint32_t* to) {
+            Pixels::PlaceSprite(groups, flip_x, in, palette, threshold, to, cover + left);
+        });
+    });
+}
+
+// The whole line into `destination` (384 + 2 x border pixels).
+template <bool kBordered, class Pixels>
+[[gnu::flatten]] void ComposeLine(const LineInputs& in, uint32_t* destination) {
+    const int width = kBordered ? Video::kBaseWidth + 2 * in.border : Video::kBaseWidth;
+    alignas(16) uint8_t marks[kLineRoom];
+    uint8_t* const cover = marks + kMargin;
+    // Where nothing draws: the background colour, and no mark.
+    Pixels::Clear(destination, width, in.palette[Video::kNoPixel], marks, kMargin + width + kMargin);
+    for (int slot = 0; slot < 3; ++slot) {
+        // Once every pixel has been drawn, the slots behind show nowhere.
+        if (slot > 0 && in.layers[slot] != 0 && Pixels::AllMarked(cover, width)) break;
+        switch (in.layers[slot]) {
+            case 1: ComposeTiles<kBordered, 1, Pixels>(in, width, destination, cover, in.marks[slot]); break;
+            case 2: ComposeTiles<kBordered, 2, Pixels>(in, width, destination, cover, in.marks[slot]); break;
+            case 3: ComposeTiles<kBordered, 3, Pixels>(in, width, destination, cover, in.marks[slot]); break;
+            default: break;
+        }
+    }
+    if (in.bands != nullptr) ComposeSprites<Pixels>(in, width, destination, cover);
+}
+
+}  // namespace
+
+}  // namespace korvex::video_compose
