@@ -22,7 +22,8 @@ uint64_t Fold(uint64_t hash, const std::vector<Value>& values) {
 }
 
 // A word for the register that is more often than not one that makes the voice play from the
-// ROM: pages on and past the ROM, ends and loops near the position, volumes of either sign.
+// ROM: pages on and past the ROM, ends and loops near the position or at the edges of their
+// range, volumes of either sign.
 uint16_t RandomWord(std::mt19937& random, uint8_t reg) {
     const uint32_t pick = random() % 8;
     if (pick == 0) return uint16_t(random());
@@ -31,8 +32,8 @@ uint16_t RandomWord(std::mt19937& random, uint8_t reg) {
             case 0: return uint16_t((random() % 3) | (pick & 1) << 15);
             case 1: return uint16_t(pick == 1 ? 0x7FF0 + random() % 16 : random() % 0x400);
             case 2: return uint16_t(random() % 0x3000);
-            case 4: return uint16_t(pick == 1 ? -int(random() % 0x200) : random() % 0x400);
-            case 5: return uint16_t(pick == 1 ? 0x7FFF : random() % 0x500);
+            case 4: return uint16_t(pick == 1 ? -int(random() % 0x200) : pick == 2 ? 0x7000 + random() % 0x1000 : random() % 0x400);
+            case 5: return uint16_t(pick == 1 ? 0x7FFF : pick == 2 ? 0x8000 + random() % 0x100 : random() % 0x500);
             case 6: return uint16_t(pick == 1 ? 0x8000 : int(random() % 0x8000) - 0x4000);
             default: return uint16_t(random());
         }
@@ -79,6 +80,6 @@ uint64_t RandomRun(size_t call) {
 }  // namespace
 
 TEST(QSoundStream, RandomWritesGiveThePinnedPairsWhateverTheCallSizes) {
-    constexpr uint64_t kPinned = 0x8670BEEE7504070Cull;
+    constexpr uint64_t kPinned = 0x61C4486A60681E0Aull;
     for (size_t call : {size_t(1), size_t(7), size_t(2000)}) EXPECT_EQ(RandomRun(call), kPinned) << call;
 }
