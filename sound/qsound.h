@@ -64,6 +64,7 @@ private:
     void WriteVoiceRegister(uint8_t reg, uint16_t word);
     void MakeLoadedStateSafe();
 
+    void MixPair(int16_t out[2]);
     void MixBlock(int16_t* out, size_t count);
     void MixVoice(int v, size_t count, uint32_t* left, uint32_t* right, uint32_t* echo);
     void RunEcho(size_t count, uint32_t* left, uint32_t* right, const uint32_t* echo);

@@ -7,9 +7,9 @@ namespace korvex {
 
 namespace {
 
-// Pairs mixed at a time: the block's sums live on the stack. The per-pair loops run over whole
-// groups of eight, which the compiler turns into vector instructions; lanes past the block's
-// last pair add nothing and are never given out.
+// Pairs mixed at a time: the block's sums live on the stack. The per-pair loops of a longer block
+// run over whole groups of eight, which the compiler turns into vector instructions; lanes past
+// the block's last pair add nothing and are never given out.
 constexpr size_t kBlock = 256;
 constexpr size_t kGroup = 8;
 
@@ -24,7 +24,18 @@ struct BlockSums {
     alignas(16) uint32_t echo[kBlock];
 };
 
-size_t Groups(size_t count) { return (count + kGroup - 1) / kGroup; }
+// Lanes a block's per-pair loops run over: its pairs alone when they are fewer than a group.
+size_t Lanes(size_t count) { return count < kGroup ? count : (count + kGroup - 1) / kGroup * kGroup; }
+
+template <class Body>
+inline void ForEachLane(size_t count, Body body) {
+    if (count < kGroup) {
+        for (size_t i = 0; i < count; ++i) body(i);
+        return;
+    }
+    for (size_t g = 0; g < Lanes(count); g += kGroup)
+        for (size_t j = 0; j < kGroup; ++j) body(g + j);
+}
 
 int16_t Low16(int32_t value) { return int16_t(uint16_t(uint32_t(value))); }
 
@@ -116,7 +127,8 @@ void QSound::Sample(int16_t* out, size_t pairs) {
         // A requested reset takes effect after the pair that looks at it: the block ends there.
         if (reset_request == kResetRequestMode0 || reset_request == kResetRequestMode1)
             count = std::min<size_t>(count, PairsToResetCheck());
-        MixBlock(out, count);
+        if (count == 1) MixPair(out);
+        else MixBlock(out, count);
         out += 2 * count;
         pairs -= count;
     }
@@ -128,7 +140,7 @@ void QSound::MixBlock(int16_t* out, size_t count) {
     delay_length = uint16_t(std::clamp(delay, 0, kDelayLineSize));
 
     BlockSums sums;
-    const size_t lanes = Groups(count) * kGroup;
+    const size_t lanes = Lanes(count);
     std::fill_n(sums.left, lanes, 0u);
     std::fill_n(sums.right, lanes, 0u);
     std::fill_n(sums.echo, lanes, 0u);
@@ -136,15 +148,42 @@ void QSound::MixBlock(int16_t* out, size_t count) {
     if (delay > 0) RunEcho(count, sums.left, sums.right, sums.echo);
 
     alignas(16) int16_t pairs[2 * kBlock];
-    for (size_t g = 0; g < Groups(count); ++g) {
-        for (size_t j = 0; j < kGroup; ++j) {
-            const size_t i = g * kGroup + j;
-            pairs[2 * i] = Saturate(sums.left[i]);
-            pairs[2 * i + 1] = Saturate(sums.right[i]);
-        }
-    }
+    ForEachLane(count, [&](size_t i) {
+        pairs[2 * i] = Saturate(sums.left[i]);
+        pairs[2 * i + 1] = Saturate(sums.right[i]);
+    });
     std::copy_n(pairs, 2 * count, out);
     CountPairs(count);
+}
+
+// A single pair, voice after voice in registers: what a caller that makes its pairs one at a
+// time gets, without a block's setting up.
+void QSound::MixPair(int16_t out[2]) {
+    status = 0x80;
+    int32_t delay = int32_t(echo_length) - (mode == 0 ? 1364 : 1340);
+    delay_length = uint16_t(std::clamp(delay, 0, kDelayLineSize));
+
+    uint32_t left = 0, right = 0, echo = 0;
+    for (int v = 0; v < kVoices; ++v) {
+        QSoundVoice& voice = voices[v];
+        int32_t position = int32_t(int16_t(voice.address)) * 4096 + (voice.phase >> 4);
+        if (voice.volume != 0) {
+            size_t index = size_t(voice.bank & 0x7FFF) * 0x10000 + uint16_t(voice.address);
+            int byte = index < samples_length ? int8_t(samples[index]) : 0;
+            int16_t output = Low16((byte * voice.volume) >> 6);
+            int k = PanIndex(pan[v]);
+            left += uint32_t(output * kQSoundPanCurve[k]);
+            right += uint32_t(output * kQSoundPanCurve[32 - k]);
+            echo += uint32_t(output * voice.echo_send) << 2;
+        }
+        position = Stepper(voice).NextHeld(position);
+        voice.phase = uint16_t(uint32_t(position) << 4);
+        voice.address = uint16_t(position >> 12);
+    }
+    if (delay > 0) RunEcho(1, &left, &right, &echo);
+    out[0] = Saturate(left);
+    out[1] = Saturate(right);
+    CountPairs(1);
 }
 
 // Adds one voice's share of the block to the sums and steps it. A voice at volume 0, or on a
@@ -168,17 +207,14 @@ void QSound::MixVoice(int v, size_t count, uint32_t* __restrict left, uint32_t* 
             position = whole_page ? Play<false, true>(stepper, position, voice.volume, samples, page, samples_length, count, output)
                                   : Play<false, false>(stepper, position, voice.volume, samples, page, samples_length, count, output);
 
-        std::fill(output + count, output + Groups(count) * kGroup, int16_t(0));
+        std::fill(output + count, output + Lanes(count), int16_t(0));
         const int k = PanIndex(pan[v]);
         const int16_t left_gain = kQSoundPanCurve[k], right_gain = kQSoundPanCurve[32 - k], send = voice.echo_send;
-        for (size_t g = 0; g < Groups(count); ++g) {
-            for (size_t j = 0; j < kGroup; ++j) {
-                const size_t i = g * kGroup + j;
-                left[i] += uint32_t(output[i] * left_gain);
-                right[i] += uint32_t(output[i] * right_gain);
-                echo[i] += uint32_t(output[i] * send) << 2;
-            }
-        }
+        ForEachLane(count, [&](size_t i) {
+            left[i] += uint32_t(output[i] * left_gain);
+            right[i] += uint32_t(output[i] * right_gain);
+            echo[i] += uint32_t(output[i] * send) << 2;
+        });
     }
     voice.phase = uint16_t(uint32_t(position) << 4);
     voice.address = uint16_t(position >> 12);
