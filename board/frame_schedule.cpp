@@ -46,6 +46,7 @@ void Machine::RunFrame() {
     do {
         RunLine();
     } while (line != kVblankLine);
+    MakeDueSamples();
     ++frame_count;
 }
 
@@ -76,7 +77,7 @@ void Machine::RunLine() {
         m68k.pending_level = uint8_t(2 * vblank_flag + 4);
     }
     RunM68K(m68k, line_end, m68k_run_mode);
-    RunSound(kZ80CyclesPerLine);
+    AdvanceSound(kZ80CyclesPerLine);
 
     if (current >= kFirstVisibleLine && current <= kLastVisibleLine) {
         int picture_line = current - kFirstVisibleLine;

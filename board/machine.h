@@ -140,6 +140,8 @@ public:
 
 private:
     void MapDirectPages();
+    void AdvanceSound(uint32_t cycles);
+    void MakeDueSamples();
     void SendQueuedWrite();
     void WriteQSoundPort(int port, uint8_t value);
     void WriteZ80Ram(uint16_t address, uint8_t value);

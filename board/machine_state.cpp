@@ -116,6 +116,7 @@ void Machine::SerializeFields(StateStream& stream) {
 // A load that fails part way puts the board back as it was before the load.
 void Machine::Serialize(StateStream& stream) {
     if (stream.Saving()) {
+        MakeDueSamples();
         SerializeFields(stream);
         return;
     }

@@ -14,6 +14,9 @@ constexpr uint64_t kSampleRate = 24038;
 // Sample k (from 0 after a reset) is due at (k + 1) * 8,000,000 / 24,038.
 uint64_t SampleTime(uint64_t count) { return (count + 1) * kZ80Clock / kSampleRate; }
 
+// Samples due at or before the given time, counted from 0: those k with SampleTime(k) <= time.
+uint64_t SamplesDueBy(uint64_t time) { return ((time + 1) * kSampleRate - 1) / kZ80Clock; }
+
 }  // namespace
 
 void Machine::QueueChipWrite(uint8_t reg, uint16_t value, uint32_t delay) {
@@ -21,6 +24,7 @@ void Machine::QueueChipWrite(uint8_t reg, uint16_t value, uint32_t delay) {
         driver_writes.push_back(ChipWrite{reg, value, 0, delay});
         return;
     }
+    MakeDueSamples();  // the queue's timing counts from the writes those samples send
     if (chip_queue.empty()) next_write_time = std::max(z80.cycles, last_write_time) + delay;
     chip_queue.push_back(ChipWrite{reg, value, 0, delay});
 }
@@ -36,10 +40,20 @@ void Machine::SendQueuedWrite() {
 }
 
 void Machine::RunSound(uint32_t cycles) {
+    AdvanceSound(cycles);
+    MakeDueSamples();
+}
+
+// The sound clock and what runs on it. Samples wait until something needs them: the Z80's next
+// instructions, a queued chip write, the end of the frame.
+void Machine::AdvanceSound(uint32_t cycles) {
     sound_target += cycles;
+    const bool z80_runs = sound_cpu_running && sound_mode != kSoundDriver;
     while (z80.cycles < sound_target) {
-        uint64_t step = std::min({sound_target, next_sample_time, next_timer});
-        if (sound_cpu_running && sound_mode != kSoundDriver) {
+        uint64_t step = std::min(sound_target, next_timer);
+        if (z80_runs) {
+            MakeDueSamples();
+            step = std::min(step, next_sample_time);
             RunZ80(z80, step, z80_run_mode);
         } else if (driver_tick_pending) {
             driver_tick_pending = 0;
@@ -57,18 +71,24 @@ void Machine::RunSound(uint32_t cycles) {
                 if (sound_mode == kSoundCheck && sound_driver) sound_driver->Tick();
             }
         }
-
-        while (next_sample_time <= z80.cycles) {
-            if (!chip_queue.empty() && next_write_time <= next_sample_time) SendQueuedWrite();
-            int16_t pair[2];
-            qsound.Sample(pair);
-            samples.push_back(pair[0]);
-            samples.push_back(pair[1]);
-            ++sample_count;
-            next_sample_time = SampleTime(sample_count);
-        }
     }
     if (sound_mode == kSoundCheck) CompareSoundWrites();
+}
+
+// Every sample due by the sound clock, the first queued driver write sent before the sample at
+// whose time it is due (at most one a sample); the chip makes the pairs between writes in one call.
+void Machine::MakeDueSamples() {
+    while (next_sample_time <= z80.cycles) {
+        if (!chip_queue.empty() && next_write_time <= next_sample_time) SendQueuedWrite();
+        uint64_t due = SamplesDueBy(z80.cycles);
+        if (!chip_queue.empty()) due = std::min(due, next_write_time == 0 ? 0 : SamplesDueBy(next_write_time - 1));
+        const uint64_t count = std::max<uint64_t>(due, sample_count + 1) - sample_count;
+        const size_t at = samples.size();
+        samples.resize(at + 2 * count);
+        qsound.Sample(samples.data() + at, count);
+        sample_count += count;
+        next_sample_time = SampleTime(sample_count);
+    }
 }
 
 }  // namespace korvex

@@ -35,6 +35,8 @@ public:
     void Reset(uint8_t mode);
     void WritePort(int port, uint8_t value);
     void Sample(int16_t out[2]);
+    // Several pairs at once, left first in each: the same pairs as as many calls one by one.
+    void Sample(int16_t* out, size_t pairs);
     void Serialize(StateStream& stream);
     uint8_t Status() const { return status; }
 
@@ -62,10 +64,12 @@ private:
     void WriteVoiceRegister(uint8_t reg, uint16_t word);
     void MakeLoadedStateSafe();
 
-    int16_t ReadSample(QSoundVoice const& voice) const;
-    static void StepVoice(QSoundVoice& voice);
-    int32_t RunEcho(int32_t echo_input);
-    void CheckResetRequest();
+    void MixPair(int16_t out[2]);
+    void MixBlock(int16_t* out, size_t count);
+    void MixVoice(int v, size_t count, uint32_t* left, uint32_t* right, uint32_t* echo);
+    void RunEcho(size_t count, uint32_t* left, uint32_t* right, const uint32_t* echo);
+    uint32_t PairsToResetCheck() const;
+    void CountPairs(size_t count);
 };
 
 }  // namespace korvex

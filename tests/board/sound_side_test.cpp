@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "board/state_stream.h"
 #include "common/test_program.h"
 
 using namespace korvex;
@@ -18,6 +19,18 @@ TEST(SoundSide, HeldInResetTheClockAndSamplesStillAdvance) {
     EXPECT_EQ(m.z80.irq, 0);
     EXPECT_EQ(m.z80.cycles, 134144u);
     EXPECT_EQ(m.next_timer, 160000u);
+}
+
+// Lines leave their samples for the frame's end; a state saved between lines holds them all.
+TEST(SoundSide, StateSavedBetweenLinesHoldsEverySampleDue) {
+    TestBoard board{TestProgram{}};
+    Machine& m = *board.machine;
+    for (int line = 0; line < 10; ++line) m.RunLine();
+    std::vector<uint8_t> state;
+    StateStream save(&state, true);
+    m.Serialize(save);
+    EXPECT_EQ(m.sample_count, 15u);  // due by 5,120 Z80 cycles
+    EXPECT_EQ(m.samples.size(), 2u * 15);
 }
 
 TEST(SoundSide, TimerTicksWaitForTheSoundCpuAndRunTheDriverOneStepLater) {

@@ -306,6 +306,18 @@ TEST_F(TestProgramOnBoard, DriverRunsRepeatAndResumeFromASavedState) {
     EXPECT_GE(Long(kSoundSent), 3u);  // music, effect and single note by the save
 }
 
+// All eight of the program's commands through the driver (music, effects, a note, a sampled
+// sound, fades, stop): the samples are the ones the board has always made of them.
+TEST_F(TestProgramOnBoard, DriverSoundsThePinnedSamplesOfEveryCommand) {
+    DriverRun run;
+    RunWithDriver(*board, 8 * 64 + 40, run);
+    EXPECT_EQ(Long(kSoundSent), 8u);
+    uint64_t hash = 0xCBF29CE484222325ull;  // FNV-1a over the 16-bit samples
+    for (int16_t sample : run.samples) hash = (hash ^ uint16_t(sample)) * 0x100000001B3ull;
+    EXPECT_EQ(run.samples.size(), 2u * 222460);
+    EXPECT_EQ(hash, 0xA3B792C015433C8Cull);
+}
+
 // Native code calls one of the program's routines and gets control back.
 TEST_F(TestProgramOnBoard, RoutineCalledFromNativeCodeComesBack) {
     Run(10);
