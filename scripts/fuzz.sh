@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
 # Builds one libFuzzer target with clang (AddressSanitizer and UndefinedBehaviorSanitizer on)
 # in its own build folder and runs it for a bounded time, starting from its checked-in seeds.
-# Usage: scripts/fuzz.sh zip|ini|sdrv [seconds, default 60] [extra libFuzzer options...]
-#   sdrv: the sound driver's save-state chunk
+# Usage: scripts/fuzz.sh NAME [seconds, default 60] [extra libFuzzer options...]
+#   zip: the ROM set's zip reader         ini: the settings file and the feature listing
+#   sdrv: the sound driver's state chunk  state: a whole state file, loaded into the test set's game
+#   movie: an input movie                 entries: the entries file a run merges its places into
+#   bindings: the keyboardN and gamepadN sections of the settings file
+# state, movie and bindings need the SDL programs' dependencies (scripts/deps.sh).
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 name="${1:-}"
+apps=OFF
 case "$name" in
-  zip | ini | sdrv) ;;
+  zip | ini | sdrv | entries) ;;
+  state | movie | bindings) apps=ON ;;
   *)
-    echo "usage: scripts/fuzz.sh zip|ini|sdrv [seconds] [libFuzzer options...]" >&2
+    echo "usage: scripts/fuzz.sh zip|ini|sdrv|state|movie|entries|bindings [seconds] [libFuzzer options...]" >&2
     exit 2
     ;;
 esac
@@ -25,9 +31,10 @@ if ! command -v clang++ >/dev/null; then
   exit 1
 fi
 
-cmake -S "$root" -B "$build" -G Ninja -DVTRL_BUILD_APPS=OFF -DVTRL_FUZZ=ON \
+# The board's compile-time checks run more constexpr steps than clang allows by default.
+cmake -S "$root" -B "$build" -G Ninja -DVTRL_BUILD_APPS=$apps -DVTRL_FUZZ=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
+  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -fconstexpr-steps=100000000" \
   >/dev/null
 cmake --build "$build" -j3 --target "${name}_fuzz"
 
