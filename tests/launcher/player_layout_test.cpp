@@ -48,9 +48,9 @@ class PlayerLayout : public testing::TestWithParam<Layout>, protected LauncherRu
     // The game and the launcher find their data in the per-user preference folder; the game
     // prints a line about its sound every second of play.
     std::vector<std::string> player_environment() const {
-        return {"HOME=" + sandbox_.home(), "XDG_DATA_HOME=" + sandbox_.home() + "/.local/share",
-                "PATH=" + sandbox_.bin(), "SDL_VIDEO_DRIVER=offscreen", "SDL_AUDIO_DRIVER=dummy",
-                "KORVEX_AUDIO_LOG=1"};
+        return with_sanitizer_settings({"HOME=" + sandbox_.home(), "XDG_DATA_HOME=" + sandbox_.home() + "/.local/share",
+                                        "PATH=" + sandbox_.bin(), "SDL_VIDEO_DRIVER=offscreen",
+                                        "SDL_AUDIO_DRIVER=dummy", "KORVEX_AUDIO_LOG=1"});
     }
     std::string preferences() const { return sandbox_.home() + "/.local/share/Vantorel"; }
     void store_preferences() const {

@@ -1,8 +1,8 @@
 #include "launcher/support/launcher_copy.h"
 
-#include <cstdlib>
 #include <filesystem>
 
+#include "launcher/support/processes.h"
 #include "menu/ini/ini.h"
 
 namespace fs = std::filesystem;
@@ -21,11 +21,8 @@ std::vector<std::string> LauncherRun::environment(const std::vector<std::string>
                                    "XDG_DATA_HOME=" + sandbox_.home() + "/.local/share",
                                    "PATH=" + sandbox_.bin(), "SDL_RENDER_DRIVER=software",
                                    "SDL_FRAMEBUFFER_ACCELERATION=0"};
-    // A sanitizer build's settings reach the launcher and the game it starts.
-    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "LD_PRELOAD"})
-        if (const char* value = std::getenv(name)) words.push_back(std::string(name) + "=" + value);
     words.insert(words.end(), more.begin(), more.end());
-    return words;
+    return with_sanitizer_settings(words);
 }
 
 ProcessResult LauncherRun::launch(const std::string& script, const std::string& shot,

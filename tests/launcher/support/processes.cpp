@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <thread>
@@ -15,6 +16,12 @@
 namespace fs = std::filesystem;
 
 namespace launchertest {
+
+std::vector<std::string> with_sanitizer_settings(std::vector<std::string> environment) {
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "LD_PRELOAD"})
+        if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
+    return environment;
+}
 
 std::vector<char*> exec_words(std::vector<std::string>& words) {
     std::vector<char*> array;

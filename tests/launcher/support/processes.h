@@ -9,6 +9,10 @@ namespace launchertest {
 // The words as the null-ended array exec takes; the pointers are into `words`.
 std::vector<char*> exec_words(std::vector<std::string>& words);
 
+// `environment` with this process's sanitizer settings added (a sanitizer build's tests hand
+// them on to the programs they start, and those to theirs).
+std::vector<std::string> with_sanitizer_settings(std::vector<std::string> environment);
+
 // Starts `words` (the program's path first) with exactly the `environment` given ("NAME=value"
 // words), without waiting; its process id, or 0 when it could not start.
 pid_t start_process(const std::vector<std::string>& words, const std::vector<std::string>& environment);
