@@ -38,6 +38,9 @@ void ComposeLinePortable(const LineInputs& in, bool bordered, uint32_t* destinat
 // Composes the line with byte shuffles and returns true, or returns false, drawing nothing, where
 // this build or this processor has none.
 bool ComposeLineShuffled(const LineInputs& in, bool bordered, uint32_t* destination);
+// The same with byte blends as well, in the three-operand forms of AVX2; false where this build or
+// this processor has no AVX2.
+bool ComposeLineBlended(const LineInputs& in, bool bordered, uint32_t* destination);
 
 // Room on either side of the line's marks: a tile or sprite row that starts left of pixel 0 or
 // ends past the line's end leaves its marks there whole, where nothing reads them.
@@ -112,29 +115,27 @@ inline void WalkTiles(const LineInputs& in, Visit&& visit) {
     const bool map_inside = map < Video::kGraphicsRamBytes;
     const uint8_t* const cells = map_inside ? in.graphics_ram + map + 4 * ((row & low_rows) + 64 * (row & 0x3F & ~low_rows))
                                             : kUnmappedCell;
-    // Byte offset of the cell from column to column, round the map's 64 columns.
-    const uint32_t column_step = map_inside ? 4 * shape.column_rows : 0;
-    const uint32_t columns_wrap = 64 * column_step - 1;
+    // Byte offset of the cell from column to column, round the map's 64 columns (the one cell
+    // past graphics RAM for every column).
+    constexpr uint32_t column_step = 4 * shape.column_rows;
+    const uint32_t columns_wrap = map_inside ? 64 * column_step - 1 : 0;
     // Region offsets of the tile row for code 0, without and with Y flip.
     const uint64_t row_start = kLayerTiles + shape.row_stride * uint64_t(row_in_tile);
     const uint64_t flipped_start = kLayerTiles + shape.row_stride * uint64_t(size - 1 - row_in_tile);
     const uint64_t* const decoded = in.decoded;
     const uint64_t graphics_length = in.graphics_length;
-    // The last cell seen, per column parity, whose row draws nothing: past the region's end or
-    // all transparent (no cell holds more than 32 bits, so the start values match none). Blank
-    // stretches of a map mostly repeat one cell, which is then passed over as read, unswapped.
-    uint64_t blank[2] = {~0ull, ~0ull};
-
-    const uint32_t first_column = uint32_t(u / size);
     const int first_x = -(u & (size - 1));
     const int tiles = (width - first_x + size - 1) / size;
-    for (int i = 0; i < tiles; ++i) {
-        const uint32_t column = first_column + uint32_t(i);
-        // Layer 1's odd columns take their rows' second halves: parity matters only there.
-        const uint32_t odd = kLayer == 1 ? column & 1 : 0;
+    const uint32_t first_column = uint32_t(u / size);
+    // The cell of tile i: `odd` is its column's parity (layer 1's odd columns take their rows'
+    // second halves; parity matters only there), `blank` the last cell seen at that parity whose
+    // row draws nothing: past the region's end or all transparent (no cell holds more than 32
+    // bits, so the start value matches none). Blank stretches of a map mostly repeat one cell,
+    // which is then passed over as read, unswapped.
+    auto cell = [&](int i, uint32_t odd, uint64_t& blank) {
         uint32_t stored;
-        std::memcpy(&stored, cells + ((column * column_step) & columns_wrap), 4);
-        if (stored == blank[odd]) continue;
+        std::memcpy(&stored, cells + (((first_column + uint32_t(i)) * column_step) & columns_wrap), 4);
+        if (stored == blank) return;
         const uint32_t words = FromBigEndian(stored);
         const uint32_t code = words >> 16 & shape.code_mask, attributes = words & 0xFFFF;
         const uint64_t start =
@@ -142,10 +143,24 @@ inline void WalkTiles(const LineInputs& in, Visit&& visit) {
         // A row reaching past the region's end is not drawn (starts and strides are far below
         // 2^63: the sum cannot wrap).
         if (start + shape.row_stride > graphics_length || video_pens::RowTransparent<shape.groups>(decoded + (start >> 2))) {
-            blank[odd] = stored;
-            continue;
+            blank = stored;
+            return;
         }
         visit(decoded + (start >> 2), (attributes & 0x20) != 0, 32 * kLayer + int(attributes & 31), first_x + i * size);
+    };
+    if constexpr (kLayer == 1) {
+        // Columns in pairs, so each parity keeps its own blank cell in a register.
+        const uint32_t odd = first_column & 1;
+        uint64_t first_blank = ~0ull, second_blank = ~0ull;
+        int i = 0;
+        for (; i + 1 < tiles; i += 2) {
+            cell(i, odd, first_blank);
+            cell(i + 1, odd ^ 1, second_blank);
+        }
+        if (i < tiles) cell(i, odd, first_blank);
+    } else {
+        uint64_t blank = ~0ull;
+        for (int i = 0; i < tiles; ++i) cell(i, 0, blank);
     }
 }
 

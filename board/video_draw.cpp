@@ -63,15 +63,19 @@ Video::LinePlan Video::Plan(uint16_t layer_control, uint16_t priority_word) {
 int Video::ClampedBorder() const { return std::clamp<int32_t>(border, 0, kMaxBorder); }
 
 void Video::DrawLine(int picture_line, uint32_t* destination) const {
-    Compose(picture_line, destination, ClampedBorder() != 0, true);
+    Compose(picture_line, destination, ClampedBorder() != 0, Vectors::kBlends);
 }
 
 void Video::DrawLineGeneral(int picture_line, uint32_t* destination) const {
-    Compose(picture_line, destination, true, true);
+    Compose(picture_line, destination, true, Vectors::kBlends);
 }
 
 void Video::DrawLinePortable(int picture_line, uint32_t* destination) const {
-    Compose(picture_line, destination, ClampedBorder() != 0, false);
+    Compose(picture_line, destination, ClampedBorder() != 0, Vectors::kNone);
+}
+
+void Video::DrawLineShuffled(int picture_line, uint32_t* destination) const {
+    Compose(picture_line, destination, ClampedBorder() != 0, Vectors::kShuffles);
 }
 
 void Video::DrawLayer(int layer, int y, uint16_t* line, uint8_t* priority, uint8_t bit) const {
@@ -102,7 +106,7 @@ void Video::FillInputs(video_compose::LineInputs& in, int y) const {
     in.planes = planes_;
 }
 
-void Video::Compose(int picture_line, uint32_t* destination, bool bordered, bool shuffled) const {
+void Video::Compose(int picture_line, uint32_t* destination, bool bordered, Vectors widest) const {
     video_compose::LineInputs in;
     FillInputs(in, picture_line + kFirstPictureRaster);
     const uint16_t layer_control = regs_b_[kLayerControlRegister];
@@ -125,7 +129,8 @@ void Video::Compose(int picture_line, uint32_t* destination, bool bordered, bool
         ++k;
     }
     if ((layer_mask & 1) != 0) in.bands = &Bands();
-    if (shuffled && video_compose::ComposeLineShuffled(in, bordered, destination)) return;
+    if (widest == Vectors::kBlends && video_compose::ComposeLineBlended(in, bordered, destination)) return;
+    if (widest != Vectors::kNone && video_compose::ComposeLineShuffled(in, bordered, destination)) return;
     video_compose::ComposeLinePortable(in, bordered, destination);
 }
 
