@@ -8,13 +8,23 @@ namespace {
 
 // Pixels one at a time, colours from the palette cache: for processors without byte shuffles.
 struct PortablePixels {
-    static void Clear(uint32_t* line, int width, uint32_t colour, uint8_t* marks, int count) {
-        std::fill_n(line, width, colour);
+    static void Clear(uint32_t* pixels, uint8_t* marks, int count, uint32_t colour) {
+        std::fill_n(pixels, count, colour);
         std::fill_n(marks, count, uint8_t(0));
+    }
+
+    static void CopyOut(uint32_t* destination, const uint32_t* pixels, int width) {
+        std::copy_n(pixels, width, destination);
     }
 
     static bool AllMarked(const uint8_t* marks, int width) {
         return std::find(marks, marks + width, uint8_t(0)) == marks + width;
+    }
+
+    // No mark of cover[0 .. kPixels - 1] is 0.
+    template <int kPixels>
+    static bool AllCovered(const uint8_t* cover) {
+        return AllMarked(cover, kPixels);
     }
 
     // Pen k of a batch as placed: with X flip the batch's pens run right to left.

@@ -42,8 +42,9 @@ bool ComposeLineShuffled(const LineInputs& in, bool bordered, uint32_t* destinat
 // this processor has no AVX2.
 bool ComposeLineBlended(const LineInputs& in, bool bordered, uint32_t* destination);
 
-// Room on either side of the line's marks: a tile or sprite row that starts left of pixel 0 or
-// ends past the line's end leaves its marks there whole, where nothing reads them.
+// Room on either side of the line's pixels and marks while it is composed: a tile or sprite row
+// that starts left of pixel 0 or ends past the line's end is laid there whole, where nothing reads
+// it.
 constexpr int kMargin = 32;
 constexpr int kLineRoom = kMargin + Video::kMaxWidth + kMargin;
 
@@ -88,8 +89,9 @@ inline uint16_t RamWord(const uint8_t* ram, uint32_t offset) {
 // palette, x) for each row that lies in the graphics region, with its decoded groups in memory
 // order, its X flip, its palette number (32 x layer + attribute palette: 16 x it is the colour
 // index of pen 0) and the line position of its left pixel (-31 to the line's width - 1).
-template <bool kBordered, int kLayer, class Visit>
-inline void WalkTiles(const LineInputs& in, Visit&& visit) {
+// Tiles at positions x where hidden(x) holds are passed over.
+template <bool kBordered, int kLayer, class Hidden, class Visit>
+inline void WalkTiles(const LineInputs& in, Hidden&& hidden, Visit&& visit) {
     constexpr LayerShape shape = kLayerShapes[kLayer];
     constexpr int size = shape.size;
     constexpr int map_mask = 64 * size - 1;
@@ -135,7 +137,7 @@ inline void WalkTiles(const LineInputs& in, Visit&& visit) {
     auto cell = [&](int i, uint32_t odd, uint64_t& blank) {
         uint32_t stored;
         std::memcpy(&stored, cells + (((first_column + uint32_t(i)) * column_step) & columns_wrap), 4);
-        if (stored == blank) return;
+        if (stored == blank || hidden(first_x + i * size)) return;
         const uint32_t words = FromBigEndian(stored);
         const uint32_t code = words >> 16 & shape.code_mask, attributes = words & 0xFFFF;
         const uint64_t start =
@@ -221,35 +223,18 @@ inline void WalkSprites(const LineInputs& in, Visit&& visit) {
     }
 }
 
-// A batch of kPixels pixels at out[x ..], laid by lay(to) into `to` (out + x where the batch lies
-// on the line). One that reaches past either end of the line is laid into a copy of the pixels
-// there, and only those on the line are copied back; one wholly off the line is not laid (its
-// marks could only ever be read for pixels off the line).
-template <int kPixels, class Lay>
-inline void LayBatch(uint32_t* out, int x, int width, Lay&& lay) {
-    if (x >= 0 && x <= width - kPixels) {
-        lay(out + x);
-        return;
-    }
-    const int from = std::max(0, -x), to = std::min(kPixels, width - x);
-    if (from >= to) return;
-    alignas(16) uint32_t copy[kPixels];
-    std::copy(out + x + from, out + x + to, copy + from);
-    lay(copy);
-    std::copy(copy + from, copy + to, out + x + from);
-}
-
 // Tile layer kLayer of the line, front to back: its opaque pens fill the pixels still empty
-// (cover 0) and mark them. `cover` points at pixel 0's mark, with kMargin marks of room on either
-// side.
+// (cover 0) and mark them. `out` and `cover` point at pixel 0, with kMargin pixels and marks of
+// room on either side.
 template <bool kBordered, int kLayer, class Pixels>
-void ComposeTiles(const LineInputs& in, int width, uint32_t* out, uint8_t* cover, uint8_t mark) {
-    WalkTiles<kBordered, kLayer>(in, [&](const uint64_t* groups, bool flip_x, int palette, int x) {
+void ComposeTiles(const LineInputs& in, uint32_t* out, uint8_t* cover, uint8_t mark, bool behind) {
+    // Behind the first slot, a tile whose every pixel is covered already shows nowhere.
+    constexpr int kSize = kLayerShapes[kLayer].size;
+    auto hidden = [&](int x) { return behind && Pixels::template AllCovered<kSize>(cover + x); };
+    WalkTiles<kBordered, kLayer>(in, hidden, [&](const uint64_t* groups, bool flip_x, int palette, int x) {
         constexpr int kPixels = kLayer == 1 ? 8 : 16;
         auto lay = [&](const uint64_t* batch, int at) {
-            LayBatch<kPixels>(out, at, width, [&](uint32_t* to) {
-                Pixels::template LayUnder<kPixels>(batch, flip_x, in, palette, to, cover + at, mark);
-            });
+            Pixels::template LayUnder<kPixels>(batch, flip_x, in, palette, out + at, cover + at, mark);
         };
         if constexpr (kLayer == 3) {
             // With X flip the row's two halves change places as well.
@@ -264,34 +249,36 @@ void ComposeTiles(const LineInputs& in, int width, uint32_t* out, uint8_t* cover
 // The sprites of the line over the marks the slots left: a sprite of priority p is hidden where
 // the mark exceeds p (priority 0: everywhere), and covers the pixel either way.
 template <class Pixels>
-void ComposeSprites(const LineInputs& in, int width, uint32_t* out, uint8_t* cover) {
+void ComposeSprites(const LineInputs& in, uint32_t* out, uint8_t* cover) {
     WalkSprites(in, [&](const uint64_t* groups, bool flip_x, int palette, int priority, int left) {
         const int8_t threshold = int8_t(priority == 0 ? -1 : priority);
-        LayBatch<16>(out, left, width, [&](uint32_t* to) {
-            Pixels::PlaceSprite(groups, flip_x, in, palette, threshold, to, cover + left);
-        });
+        Pixels::PlaceSprite(groups, flip_x, in, palette, threshold, out + left, cover + left);
     });
 }
 
-// The whole line into `destination` (384 + 2 x border pixels).
+// The whole line into `destination` (384 + 2 x border pixels), composed in a copy with room on
+// either side.
 template <bool kBordered, class Pixels>
 [[gnu::flatten]] void ComposeLine(const LineInputs& in, uint32_t* destination) {
     const int width = kBordered ? Video::kBaseWidth + 2 * in.border : Video::kBaseWidth;
-    alignas(16) uint8_t marks[kLineRoom];
+    alignas(32) uint8_t marks[kLineRoom];
+    alignas(32) uint32_t pixels[kLineRoom];
     uint8_t* const cover = marks + kMargin;
+    uint32_t* const out = pixels + kMargin;
     // Where nothing draws: the background colour, and no mark.
-    Pixels::Clear(destination, width, in.palette[Video::kNoPixel], marks, kMargin + width + kMargin);
+    Pixels::Clear(pixels, marks, kMargin + width + kMargin, in.palette[Video::kNoPixel]);
     for (int slot = 0; slot < 3; ++slot) {
         // Once every pixel has been drawn, the slots behind show nowhere.
         if (slot > 0 && in.layers[slot] != 0 && Pixels::AllMarked(cover, width)) break;
         switch (in.layers[slot]) {
-            case 1: ComposeTiles<kBordered, 1, Pixels>(in, width, destination, cover, in.marks[slot]); break;
-            case 2: ComposeTiles<kBordered, 2, Pixels>(in, width, destination, cover, in.marks[slot]); break;
-            case 3: ComposeTiles<kBordered, 3, Pixels>(in, width, destination, cover, in.marks[slot]); break;
+            case 1: ComposeTiles<kBordered, 1, Pixels>(in, out, cover, in.marks[slot], slot > 0); break;
+            case 2: ComposeTiles<kBordered, 2, Pixels>(in, out, cover, in.marks[slot], slot > 0); break;
+            case 3: ComposeTiles<kBordered, 3, Pixels>(in, out, cover, in.marks[slot], slot > 0); break;
             default: break;
         }
     }
-    if (in.bands != nullptr) ComposeSprites<Pixels>(in, width, destination, cover);
+    if (in.bands != nullptr) ComposeSprites<Pixels>(in, out, cover);
+    Pixels::CopyOut(destination, out, width);
 }
 
 }  // namespace

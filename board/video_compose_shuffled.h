@@ -12,21 +12,51 @@ namespace {
 
 template <bool kWide>
 struct ShuffledPixels {
-    // `width` (even) pixels of the line in `colour`, and the first `count` marks 0 (room up to
-    // the next multiple of 16).
-    static void Clear(uint32_t* line, int width, uint32_t colour, uint8_t* marks, int count) {
-        const __m128i four = _mm_set1_epi32(int(colour)), zero = _mm_setzero_si128();
-        __m128i* to = reinterpret_cast<__m128i*>(line);
-        int x = 0;
-        for (; x + 16 <= width; x += 16, to += 4) {
-            _mm_storeu_si128(to, four);
-            _mm_storeu_si128(to + 1, four);
-            _mm_storeu_si128(to + 2, four);
-            _mm_storeu_si128(to + 3, four);
+    // The first `count` (even) pixels in `colour` and marks 0 (room up to the next multiple of 32).
+    static void Clear(uint32_t* pixels, uint8_t* marks, int count, uint32_t colour) {
+        if constexpr (kWide) {
+            const __m256i eight = _mm256_set1_epi32(int(colour)), zero = _mm256_setzero_si256();
+            __m256i* to = reinterpret_cast<__m256i*>(pixels);
+            for (int x = 0; x < count; x += 32, to += 4) {
+                _mm256_store_si256(to, eight);
+                _mm256_store_si256(to + 1, eight);
+                _mm256_store_si256(to + 2, eight);
+                _mm256_store_si256(to + 3, eight);
+            }
+            for (int m = 0; m < count; m += 32) _mm256_store_si256(reinterpret_cast<__m256i*>(marks + m), zero);
+        } else {
+            const __m128i four = _mm_set1_epi32(int(colour)), zero = _mm_setzero_si128();
+            __m128i* to = reinterpret_cast<__m128i*>(pixels);
+            for (int x = 0; x < count; x += 16, to += 4) {
+                _mm_store_si128(to, four);
+                _mm_store_si128(to + 1, four);
+                _mm_store_si128(to + 2, four);
+                _mm_store_si128(to + 3, four);
+            }
+            for (int m = 0; m < count; m += 16) _mm_store_si128(reinterpret_cast<__m128i*>(marks + m), zero);
         }
-        for (; x + 4 <= width; x += 4) _mm_storeu_si128(to++, four);
-        if (x < width) _mm_storel_epi64(to, four);
-        for (int m = 0; m < count; m += 16) _mm_store_si128(reinterpret_cast<__m128i*>(marks + m), zero);
+    }
+
+    // The line's `width` (even) pixels from the copy it was composed in.
+    static void CopyOut(uint32_t* destination, const uint32_t* pixels, int width) {
+        int x = 0;
+        if constexpr (kWide) {
+            for (; x + 32 <= width; x += 32) {
+                const __m256i* from = reinterpret_cast<const __m256i*>(pixels + x);
+                __m256i* to = reinterpret_cast<__m256i*>(destination + x);
+                const __m256i a = _mm256_load_si256(from), b = _mm256_load_si256(from + 1);
+                const __m256i c = _mm256_load_si256(from + 2), d = _mm256_load_si256(from + 3);
+                _mm256_storeu_si256(to, a);
+                _mm256_storeu_si256(to + 1, b);
+                _mm256_storeu_si256(to + 2, c);
+                _mm256_storeu_si256(to + 3, d);
+            }
+        }
+        for (; x + 4 <= width; x += 4) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + x),
+                             _mm_load_si128(reinterpret_cast<const __m128i*>(pixels + x)));
+        }
+        if (x < width) _mm_storel_epi64(reinterpret_cast<__m128i*>(destination + x), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixels + x)));
     }
 
     // No mark of the first `width` (even) is 0: the lowest mark of 64 at a time, stopping at
@@ -44,6 +74,22 @@ struct ShuffledPixels {
             if (marks[x] == 0) return false;
         }
         return true;
+    }
+
+    // No mark of cover[0 .. kPixels - 1] (8, 16 or 32) is 0.
+    template <int kPixels>
+    static bool AllCovered(const uint8_t* cover) {
+        const __m128i* at = reinterpret_cast<const __m128i*>(cover);
+        __m128i lowest;
+        if constexpr (kPixels == 8) {
+            lowest = _mm_loadl_epi64(at);
+            lowest = _mm_unpacklo_epi64(lowest, lowest);
+        } else if constexpr (kPixels == 16) {
+            lowest = _mm_loadu_si128(at);
+        } else {
+            lowest = _mm_min_epu8(_mm_loadu_si128(at), _mm_loadu_si128(at + 1));
+        }
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(lowest, _mm_setzero_si128())) == 0;
     }
 
     // kPixels (8 or 16) pens as placed, lanes past kPixels zero.

@@ -149,7 +149,8 @@ void Video::DrawTiles(int y, uint16_t* line, uint8_t* priority, uint8_t bit) con
     FillInputs(in, y);
     constexpr int groups_per_row = video_compose::kLayerShapes[kLayer].groups;
     const int width = kBordered ? kBaseWidth + 2 * in.border : kBaseWidth;
-    video_compose::WalkTiles<kBordered, kLayer>(in, [&](const uint64_t* groups, bool flip_x, int palette, int x) {
+    auto hidden = [](int) { return false; };
+    video_compose::WalkTiles<kBordered, kLayer>(in, hidden, [&](const uint64_t* groups, bool flip_x, int palette, int x) {
         // With X flip the row's groups and each group's pixels run right to left.
         for (int g = 0; g < groups_per_row; ++g) {
             const int group_x = x + 8 * (flip_x ? groups_per_row - 1 - g : g);
