@@ -15,15 +15,19 @@ struct ShuffledPixels {
     // The first `count` (even) pixels in `colour` and marks 0 (room up to the next multiple of 32).
     static void Clear(uint32_t* pixels, uint8_t* marks, int count, uint32_t colour) {
         if constexpr (kWide) {
-            const __m256i eight = _mm256_set1_epi32(int(colour)), zero = _mm256_setzero_si256();
+            const __m256i eight = _mm256_set1_epi32(int(colour));
+            __m256i zero = _mm256_setzero_si256();
+            // Hidden from the compiler, so that the marks are not cleared by a string instruction,
+            // slow to start for a few hundred bytes.
+            __asm__("" : "+x"(zero));
             __m256i* to = reinterpret_cast<__m256i*>(pixels);
             for (int x = 0; x < count; x += 32, to += 4) {
                 _mm256_store_si256(to, eight);
                 _mm256_store_si256(to + 1, eight);
                 _mm256_store_si256(to + 2, eight);
                 _mm256_store_si256(to + 3, eight);
+                _mm256_store_si256(reinterpret_cast<__m256i*>(marks + x), zero);
             }
-            for (int m = 0; m < count; m += 32) _mm256_store_si256(reinterpret_cast<__m256i*>(marks + m), zero);
         } else {
             const __m128i four = _mm_set1_epi32(int(colour)), zero = _mm_setzero_si128();
             __m128i* to = reinterpret_cast<__m128i*>(pixels);
