@@ -64,6 +64,27 @@ struct PortablePixels {
 
 }  // namespace
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Built for their instruction sets (video_compose_shuffled.h).
+void ComposeLineSsse3(const LineInputs& in, bool bordered, uint32_t* destination);
+void ComposeLineAvx2(const LineInputs& in, bool bordered, uint32_t* destination);
+
+bool ComposeLineShuffled(const LineInputs& in, bool bordered, uint32_t* destination) {
+    static const bool has_shuffles = __builtin_cpu_supports("ssse3");
+    if (has_shuffles) ComposeLineSsse3(in, bordered, destination);
+    return has_shuffles;
+}
+
+bool ComposeLineWide(const LineInputs& in, bool bordered, uint32_t* destination) {
+    static const bool has_wide = __builtin_cpu_supports("avx2");
+    if (has_wide) ComposeLineAvx2(in, bordered, destination);
+    return has_wide;
+}
+#else
+bool ComposeLineShuffled(const LineInputs&, bool, uint32_t*) { return false; }
+bool ComposeLineWide(const LineInputs&, bool, uint32_t*) { return false; }
+#endif
+
 void ComposeLinePortable(const LineInputs& in, bool bordered, uint32_t* destination) {
     if (bordered) {
         ComposeLine<true, PortablePixels>(in, destination);

@@ -38,9 +38,9 @@ void ComposeLinePortable(const LineInputs& in, bool bordered, uint32_t* destinat
 // Composes the line with byte shuffles and returns true, or returns false, drawing nothing, where
 // this build or this processor has none.
 bool ComposeLineShuffled(const LineInputs& in, bool bordered, uint32_t* destination);
-// The same with byte blends as well, in the three-operand forms of AVX2; false where this build or
-// this processor has no AVX2.
-bool ComposeLineBlended(const LineInputs& in, bool bordered, uint32_t* destination);
+// The same with AVX2, colours picked eight at a time; false where this build or this processor has
+// no AVX2.
+bool ComposeLineWide(const LineInputs& in, bool bordered, uint32_t* destination);
 
 // Room on either side of the line's pixels and marks while it is composed: a tile or sprite row
 // that starts left of pixel 0 or ends past the line's end is laid there whole, where nothing reads

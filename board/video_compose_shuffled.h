@@ -1,17 +1,43 @@
-#pragma once
-// The line's pixels with byte shuffles: one shuffle per colour byte looks up 16 pixels' colours in
-// their palette's planes. With kWide (AVX2), eight pixels' colours are instead picked at once from
-// the palette's 16 colours held in two 32-byte values, and merged into the line with blends. Included only inside a region built for an instruction set that
-// has them (after the intrinsics headers), by files whose functions the board calls only when the
-// processor has it; like video_compose.h, each such file gets its own copy.
+// The line composed with byte shuffles, built for one x86-64 instruction set: one shuffle per
+// colour byte looks up 16 pixels' colours in their palette's planes. With VTRL_COMPOSE_WIDE (AVX2),
+// eight pixels' colours are instead picked at once from the palette's 16 colours held in two
+// 32-byte values, and merged into the line with blends.
+//
+// A file that includes this (once) defines first VTRL_COMPOSE_ISA (the instruction set, a string),
+// VTRL_COMPOSE_WIDE (true or false) and VTRL_COMPOSE_FUNCTION (the name of the function it gets,
+// which composes a line as ComposeLineShuffled does). Only the functions in the target region are
+// built for the instruction set (headers the region does not own come before it); the board calls
+// them only when the processor has it.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "board/sprite_bands.h"
+#include "board/video.h"
+#include "board/video_pens.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+
+#define VTRL_COMPOSE_PRAGMA(text) _Pragma(#text)
+#if defined(__clang__)
+#define VTRL_COMPOSE_TARGET(isa) VTRL_COMPOSE_PRAGMA(clang attribute push(__attribute__((target(isa))), apply_to = function))
+VTRL_COMPOSE_TARGET(VTRL_COMPOSE_ISA)
+#else
+#define VTRL_COMPOSE_TARGET(isa) VTRL_COMPOSE_PRAGMA(GCC target(isa))
+#pragma GCC push_options
+VTRL_COMPOSE_TARGET(VTRL_COMPOSE_ISA)
+#endif
+
 #include "board/video_compose.h"
 
 namespace korvex::video_compose {
 
 namespace {
 
-template <bool kWide>
 struct ShuffledPixels {
+    static constexpr bool kWide = VTRL_COMPOSE_WIDE;
+
     // The first `count` (even) pixels in `colour` and marks 0 (room up to the next multiple of 32).
     static void Clear(uint32_t* pixels, uint8_t* marks, int count, uint32_t colour) {
         if constexpr (kWide) {
@@ -224,16 +250,22 @@ struct ShuffledPixels {
     }
 };
 
-// The whole line with these pixels.
-template <bool kWide>
-void ComposeWithShuffles(const LineInputs& in, bool bordered, uint32_t* destination) {
+}  // namespace
+
+void VTRL_COMPOSE_FUNCTION(const LineInputs& in, bool bordered, uint32_t* destination) {
     if (bordered) {
-        ComposeLine<true, ShuffledPixels<kWide>>(in, destination);
+        ComposeLine<true, ShuffledPixels>(in, destination);
     } else {
-        ComposeLine<false, ShuffledPixels<kWide>>(in, destination);
+        ComposeLine<false, ShuffledPixels>(in, destination);
     }
 }
 
-}  // namespace
-
 }  // namespace korvex::video_compose
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+#endif

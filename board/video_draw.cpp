@@ -63,11 +63,11 @@ Video::LinePlan Video::Plan(uint16_t layer_control, uint16_t priority_word) {
 int Video::ClampedBorder() const { return std::clamp<int32_t>(border, 0, kMaxBorder); }
 
 void Video::DrawLine(int picture_line, uint32_t* destination) const {
-    Compose(picture_line, destination, ClampedBorder() != 0, Vectors::kBlends);
+    Compose(picture_line, destination, ClampedBorder() != 0, Vectors::kWide);
 }
 
 void Video::DrawLineGeneral(int picture_line, uint32_t* destination) const {
-    Compose(picture_line, destination, true, Vectors::kBlends);
+    Compose(picture_line, destination, true, Vectors::kWide);
 }
 
 void Video::DrawLinePortable(int picture_line, uint32_t* destination) const {
@@ -129,7 +129,7 @@ void Video::Compose(int picture_line, uint32_t* destination, bool bordered, Vect
         ++k;
     }
     if ((layer_mask & 1) != 0) in.bands = &Bands();
-    if (widest == Vectors::kBlends && video_compose::ComposeLineBlended(in, bordered, destination)) return;
+    if (widest == Vectors::kWide && video_compose::ComposeLineWide(in, bordered, destination)) return;
     if (widest != Vectors::kNone && video_compose::ComposeLineShuffled(in, bordered, destination)) return;
     video_compose::ComposeLinePortable(in, bordered, destination);
 }
