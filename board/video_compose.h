@@ -3,7 +3,8 @@
 // pixels still empty and leaves its mark there, the sprites then place themselves over the marks,
 // and no palette index is kept per pixel. The steps are written once over a pixel policy that lays
 // a batch of 8 or 16 pens (one look-up of their colours per batch): the portable one and, on
-// x86-64, one with byte shuffles (SSSE3) that the board takes when the processor has them.
+// x86-64, one with byte shuffles (SSSE3) or AVX2 (video_compose_shuffled.h), the board taking the
+// widest the processor has.
 //
 // Everything here lies in an unnamed namespace: each file that includes it makes its own copy,
 // built for its own instruction set, that no other file can be linked against.
