@@ -54,13 +54,15 @@ public:
 
     // Draws picture line 0-223 (raster line + 16) into `destination`: 384 + 2 x border pixels
     // of 0x00BBGGRR. Takes the fixed 384-pixel path when there is no border, and looks colours
-    // up with byte shuffles where the processor has them.
+    // up with vector steps (byte shuffles, or AVX2) where the processor has them.
     void DrawLine(int picture_line, uint32_t* destination) const;
     // The bordered path, also at border 0; public so the fixed path can be checked against it.
     void DrawLineGeneral(int picture_line, uint32_t* destination) const;
-    // DrawLine without byte shuffles, as on processors that have none; public so the two can be
-    // checked against each other.
+    // DrawLine without byte shuffles, as on processors that have none, and DrawLine with byte
+    // shuffles but not AVX2, as on processors without it; public so the ways can be checked
+    // against each other.
     void DrawLinePortable(int picture_line, uint32_t* destination) const;
+    void DrawLineShuffled(int picture_line, uint32_t* destination) const;
     // One tile layer (1-3) of raster line y into the line and priority buffers.
     void DrawLayer(int layer, int y, uint16_t* line, uint8_t* priority, uint8_t bit) const;
     // The latched sprite list for raster line y, hidden by the eight per-priority masks.
@@ -98,8 +100,11 @@ public:
     static LinePlan Plan(uint16_t layer_control, uint16_t priority_word);
 
 private:
+    // The widest vector steps a line may be composed with: none, byte shuffles (SSSE3), or those
+    // of AVX2; each is taken where the processor has it, else the next narrower.
+    enum class Vectors { kNone, kShuffles, kWide };
     // Composes the line straight into colours (video_compose.h).
-    void Compose(int picture_line, uint32_t* destination, bool bordered, bool shuffled) const;
+    void Compose(int picture_line, uint32_t* destination, bool bordered, Vectors widest) const;
     template <bool kBordered>
     void DrawLayerAt(int layer, int y, uint16_t* line, uint8_t* priority, uint8_t bit) const;
     template <bool kBordered, int kLayer>

@@ -8,13 +8,23 @@ namespace {
 
 // Pixels one at a time, colours from the palette cache: for processors without byte shuffles.
 struct PortablePixels {
-    static void Clear(uint32_t* line, int width, uint32_t colour, uint8_t* marks, int count) {
-        std::fill_n(line, width, colour);
+    static void Clear(uint32_t* pixels, uint8_t* marks, int count, uint32_t colour) {
+        std::fill_n(pixels, count, colour);
         std::fill_n(marks, count, uint8_t(0));
+    }
+
+    static void CopyOut(uint32_t* destination, const uint32_t* pixels, int width) {
+        std::copy_n(pixels, width, destination);
     }
 
     static bool AllMarked(const uint8_t* marks, int width) {
         return std::find(marks, marks + width, uint8_t(0)) == marks + width;
+    }
+
+    // No mark of cover[0 .. kPixels - 1] is 0.
+    template <int kPixels>
+    static bool AllCovered(const uint8_t* cover) {
+        return AllMarked(cover, kPixels);
     }
 
     // Pen k of a batch as placed: with X flip the batch's pens run right to left.
@@ -53,6 +63,27 @@ struct PortablePixels {
 };
 
 }  // namespace
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Built for their instruction sets (video_compose_shuffled.h).
+void ComposeLineSsse3(const LineInputs& in, bool bordered, uint32_t* destination);
+void ComposeLineAvx2(const LineInputs& in, bool bordered, uint32_t* destination);
+
+bool ComposeLineShuffled(const LineInputs& in, bool bordered, uint32_t* destination) {
+    static const bool has_shuffles = __builtin_cpu_supports("ssse3");
+    if (has_shuffles) ComposeLineSsse3(in, bordered, destination);
+    return has_shuffles;
+}
+
+bool ComposeLineWide(const LineInputs& in, bool bordered, uint32_t* destination) {
+    static const bool has_wide = __builtin_cpu_supports("avx2");
+    if (has_wide) ComposeLineAvx2(in, bordered, destination);
+    return has_wide;
+}
+#else
+bool ComposeLineShuffled(const LineInputs&, bool, uint32_t*) { return false; }
+bool ComposeLineWide(const LineInputs&, bool, uint32_t*) { return false; }
+#endif
 
 void ComposeLinePortable(const LineInputs& in, bool bordered, uint32_t* destination) {
     if (bordered) {

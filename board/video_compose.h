@@ -3,7 +3,8 @@
 // pixels still empty and leaves its mark there, the sprites then place themselves over the marks,
 // and no palette index is kept per pixel. The steps are written once over a pixel policy that lays
 // a batch of 8 or 16 pens (one look-up of their colours per batch): the portable one and, on
-// x86-64, one with byte shuffles (SSSE3) that the board takes when the processor has them.
+// x86-64, one with byte shuffles (SSSE3) or AVX2 (video_compose_shuffled.h), the board taking the
+// widest the processor has.
 //
 // Everything here lies in an unnamed namespace: each file that includes it makes its own copy,
 // built for its own instruction set, that no other file can be linked against.
@@ -38,9 +39,13 @@ void ComposeLinePortable(const LineInputs& in, bool bordered, uint32_t* destinat
 // Composes the line with byte shuffles and returns true, or returns false, drawing nothing, where
 // this build or this processor has none.
 bool ComposeLineShuffled(const LineInputs& in, bool bordered, uint32_t* destination);
+// The same with AVX2, colours picked eight at a time; false where this build or this processor has
+// no AVX2.
+bool ComposeLineWide(const LineInputs& in, bool bordered, uint32_t* destination);
 
-// Room on either side of the line's marks: a tile or sprite row that starts left of pixel 0 or
-// ends past the line's end leaves its marks there whole, where nothing reads them.
+// Room on either side of the line's pixels and marks while it is composed: a tile or sprite row
+// that starts left of pixel 0 or ends past the line's end is laid there whole, where nothing reads
+// it.
 constexpr int kMargin = 32;
 constexpr int kLineRoom = kMargin + Video::kMaxWidth + kMargin;
 
@@ -85,8 +90,9 @@ inline uint16_t RamWord(const uint8_t* ram, uint32_t offset) {
 // palette, x) for each row that lies in the graphics region, with its decoded groups in memory
 // order, its X flip, its palette number (32 x layer + attribute palette: 16 x it is the colour
 // index of pen 0) and the line position of its left pixel (-31 to the line's width - 1).
-template <bool kBordered, int kLayer, class Visit>
-inline void WalkTiles(const LineInputs& in, Visit&& visit) {
+// Tiles at positions x where hidden(x) holds are passed over.
+template <bool kBordered, int kLayer, class Hidden, class Visit>
+inline void WalkTiles(const LineInputs& in, Hidden&& hidden, Visit&& visit) {
     constexpr LayerShape shape = kLayerShapes[kLayer];
     constexpr int size = shape.size;
     constexpr int map_mask = 64 * size - 1;
@@ -112,29 +118,27 @@ inline void WalkTiles(const LineInputs& in, Visit&& visit) {
     const bool map_inside = map < Video::kGraphicsRamBytes;
     const uint8_t* const cells = map_inside ? in.graphics_ram + map + 4 * ((row & low_rows) + 64 * (row & 0x3F & ~low_rows))
                                             : kUnmappedCell;
-    // Byte offset of the cell from column to column, round the map's 64 columns.
-    const uint32_t column_step = map_inside ? 4 * shape.column_rows : 0;
-    const uint32_t columns_wrap = 64 * column_step - 1;
+    // Byte offset of the cell from column to column, round the map's 64 columns (the one cell
+    // past graphics RAM for every column).
+    constexpr uint32_t column_step = 4 * shape.column_rows;
+    const uint32_t columns_wrap = map_inside ? 64 * column_step - 1 : 0;
     // Region offsets of the tile row for code 0, without and with Y flip.
     const uint64_t row_start = kLayerTiles + shape.row_stride * uint64_t(row_in_tile);
     const uint64_t flipped_start = kLayerTiles + shape.row_stride * uint64_t(size - 1 - row_in_tile);
     const uint64_t* const decoded = in.decoded;
     const uint64_t graphics_length = in.graphics_length;
-    // The last cell seen, per column parity, whose row draws nothing: past the region's end or
-    // all transparent (no cell holds more than 32 bits, so the start values match none). Blank
-    // stretches of a map mostly repeat one cell, which is then passed over as read, unswapped.
-    uint64_t blank[2] = {~0ull, ~0ull};
-
-    const uint32_t first_column = uint32_t(u / size);
     const int first_x = -(u & (size - 1));
     const int tiles = (width - first_x + size - 1) / size;
-    for (int i = 0; i < tiles; ++i) {
-        const uint32_t column = first_column + uint32_t(i);
-        // Layer 1's odd columns take their rows' second halves: parity matters only there.
-        const uint32_t odd = kLayer == 1 ? column & 1 : 0;
+    const uint32_t first_column = uint32_t(u / size);
+    // The cell of tile i: `odd` is its column's parity (layer 1's odd columns take their rows'
+    // second halves; parity matters only there), `blank` the last cell seen at that parity whose
+    // row draws nothing: past the region's end or all transparent (no cell holds more than 32
+    // bits, so the start value matches none). Blank stretches of a map mostly repeat one cell,
+    // which is then passed over as read, unswapped.
+    auto cell = [&](int i, uint32_t odd, uint64_t& blank) {
         uint32_t stored;
-        std::memcpy(&stored, cells + ((column * column_step) & columns_wrap), 4);
-        if (stored == blank[odd]) continue;
+        std::memcpy(&stored, cells + (((first_column + uint32_t(i)) * column_step) & columns_wrap), 4);
+        if (stored == blank || hidden(first_x + i * size)) return;
         const uint32_t words = FromBigEndian(stored);
         const uint32_t code = words >> 16 & shape.code_mask, attributes = words & 0xFFFF;
         const uint64_t start =
@@ -142,10 +146,24 @@ inline void WalkTiles(const LineInputs& in, Visit&& visit) {
         // A row reaching past the region's end is not drawn (starts and strides are far below
         // 2^63: the sum cannot wrap).
         if (start + shape.row_stride > graphics_length || video_pens::RowTransparent<shape.groups>(decoded + (start >> 2))) {
-            blank[odd] = stored;
-            continue;
+            blank = stored;
+            return;
         }
         visit(decoded + (start >> 2), (attributes & 0x20) != 0, 32 * kLayer + int(attributes & 31), first_x + i * size);
+    };
+    if constexpr (kLayer == 1) {
+        // Columns in pairs, so each parity keeps its own blank cell in a register.
+        const uint32_t odd = first_column & 1;
+        uint64_t first_blank = ~0ull, second_blank = ~0ull;
+        int i = 0;
+        for (; i + 1 < tiles; i += 2) {
+            cell(i, odd, first_blank);
+            cell(i + 1, odd ^ 1, second_blank);
+        }
+        if (i < tiles) cell(i, odd, first_blank);
+    } else {
+        uint64_t blank = ~0ull;
+        for (int i = 0; i < tiles; ++i) cell(i, 0, blank);
     }
 }
 
@@ -206,35 +224,18 @@ inline void WalkSprites(const LineInputs& in, Visit&& visit) {
     }
 }
 
-// A batch of kPixels pixels at out[x ..], laid by lay(to) into `to` (out + x where the batch lies
-// on the line). One that reaches past either end of the line is laid into a copy of the pixels
-// there, and only those on the line are copied back; one wholly off the line is not laid (its
-// marks could only ever be read for pixels off the line).
-template <int kPixels, class Lay>
-inline void LayBatch(uint32_t* out, int x, int width, Lay&& lay) {
-    if (x >= 0 && x <= width - kPixels) {
-        lay(out + x);
-        return;
-    }
-    const int from = std::max(0, -x), to = std::min(kPixels, width - x);
-    if (from >= to) return;
-    alignas(16) uint32_t copy[kPixels];
-    std::copy(out + x + from, out + x + to, copy + from);
-    lay(copy);
-    std::copy(copy + from, copy + to, out + x + from);
-}
-
 // Tile layer kLayer of the line, front to back: its opaque pens fill the pixels still empty
-// (cover 0) and mark them. `cover` points at pixel 0's mark, with kMargin marks of room on either
-// side.
+// (cover 0) and mark them. `out` and `cover` point at pixel 0, with kMargin pixels and marks of
+// room on either side.
 template <bool kBordered, int kLayer, class Pixels>
-void ComposeTiles(const LineInputs& in, int width, uint32_t* out, uint8_t* cover, uint8_t mark) {
-    WalkTiles<kBordered, kLayer>(in, [&](const uint64_t* groups, bool flip_x, int palette, int x) {
+void ComposeTiles(const LineInputs& in, uint32_t* out, uint8_t* cover, uint8_t mark, bool behind) {
+    // Behind the first slot, a tile whose every pixel is covered already shows nowhere.
+    constexpr int kSize = kLayerShapes[kLayer].size;
+    auto hidden = [&](int x) { return behind && Pixels::template AllCovered<kSize>(cover + x); };
+    WalkTiles<kBordered, kLayer>(in, hidden, [&](const uint64_t* groups, bool flip_x, int palette, int x) {
         constexpr int kPixels = kLayer == 1 ? 8 : 16;
         auto lay = [&](const uint64_t* batch, int at) {
-            LayBatch<kPixels>(out, at, width, [&](uint32_t* to) {
-                Pixels::template LayUnder<kPixels>(batch, flip_x, in, palette, to, cover + at, mark);
-            });
+            Pixels::template LayUnder<kPixels>(batch, flip_x, in, palette, out + at, cover + at, mark);
         };
         if constexpr (kLayer == 3) {
             // With X flip the row's two halves change places as well.
@@ -249,34 +250,36 @@ void ComposeTiles(const LineInputs& in, int width, uint32_t* out, uint8_t* cover
 // The sprites of the line over the marks the slots left: a sprite of priority p is hidden where
 // the mark exceeds p (priority 0: everywhere), and covers the pixel either way.
 template <class Pixels>
-void ComposeSprites(const LineInputs& in, int width, uint32_t* out, uint8_t* cover) {
+void ComposeSprites(const LineInputs& in, uint32_t* out, uint8_t* cover) {
     WalkSprites(in, [&](const uint64_t* groups, bool flip_x, int palette, int priority, int left) {
         const int8_t threshold = int8_t(priority == 0 ? -1 : priority);
-        LayBatch<16>(out, left, width, [&](uint32_t* to) {
-            Pixels::PlaceSprite(groups, flip_x, in, palette, threshold, to, cover + left);
-        });
+        Pixels::PlaceSprite(groups, flip_x, in, palette, threshold, out + left, cover + left);
     });
 }
 
-// The whole line into `destination` (384 + 2 x border pixels).
+// The whole line into `destination` (384 + 2 x border pixels), composed in a copy with room on
+// either side.
 template <bool kBordered, class Pixels>
 [[gnu::flatten]] void ComposeLine(const LineInputs& in, uint32_t* destination) {
     const int width = kBordered ? Video::kBaseWidth + 2 * in.border : Video::kBaseWidth;
-    alignas(16) uint8_t marks[kLineRoom];
+    alignas(32) uint8_t marks[kLineRoom];
+    alignas(32) uint32_t pixels[kLineRoom];
     uint8_t* const cover = marks + kMargin;
+    uint32_t* const out = pixels + kMargin;
     // Where nothing draws: the background colour, and no mark.
-    Pixels::Clear(destination, width, in.palette[Video::kNoPixel], marks, kMargin + width + kMargin);
+    Pixels::Clear(pixels, marks, kMargin + width + kMargin, in.palette[Video::kNoPixel]);
     for (int slot = 0; slot < 3; ++slot) {
         // Once every pixel has been drawn, the slots behind show nowhere.
         if (slot > 0 && in.layers[slot] != 0 && Pixels::AllMarked(cover, width)) break;
         switch (in.layers[slot]) {
-            case 1: ComposeTiles<kBordered, 1, Pixels>(in, width, destination, cover, in.marks[slot]); break;
-            case 2: ComposeTiles<kBordered, 2, Pixels>(in, width, destination, cover, in.marks[slot]); break;
-            case 3: ComposeTiles<kBordered, 3, Pixels>(in, width, destination, cover, in.marks[slot]); break;
+            case 1: ComposeTiles<kBordered, 1, Pixels>(in, out, cover, in.marks[slot], slot > 0); break;
+            case 2: ComposeTiles<kBordered, 2, Pixels>(in, out, cover, in.marks[slot], slot > 0); break;
+            case 3: ComposeTiles<kBordered, 3, Pixels>(in, out, cover, in.marks[slot], slot > 0); break;
             default: break;
         }
     }
-    if (in.bands != nullptr) ComposeSprites<Pixels>(in, width, destination, cover);
+    if (in.bands != nullptr) ComposeSprites<Pixels>(in, out, cover);
+    Pixels::CopyOut(destination, out, width);
 }
 
 }  // namespace

@@ -63,15 +63,19 @@ Video::LinePlan Video::Plan(uint16_t layer_control, uint16_t priority_word) {
 int Video::ClampedBorder() const { return std::clamp<int32_t>(border, 0, kMaxBorder); }
 
 void Video::DrawLine(int picture_line, uint32_t* destination) const {
-    Compose(picture_line, destination, ClampedBorder() != 0, true);
+    Compose(picture_line, destination, ClampedBorder() != 0, Vectors::kWide);
 }
 
 void Video::DrawLineGeneral(int picture_line, uint32_t* destination) const {
-    Compose(picture_line, destination, true, true);
+    Compose(picture_line, destination, true, Vectors::kWide);
 }
 
 void Video::DrawLinePortable(int picture_line, uint32_t* destination) const {
-    Compose(picture_line, destination, ClampedBorder() != 0, false);
+    Compose(picture_line, destination, ClampedBorder() != 0, Vectors::kNone);
+}
+
+void Video::DrawLineShuffled(int picture_line, uint32_t* destination) const {
+    Compose(picture_line, destination, ClampedBorder() != 0, Vectors::kShuffles);
 }
 
 void Video::DrawLayer(int layer, int y, uint16_t* line, uint8_t* priority, uint8_t bit) const {
@@ -102,7 +106,7 @@ void Video::FillInputs(video_compose::LineInputs& in, int y) const {
     in.planes = planes_;
 }
 
-void Video::Compose(int picture_line, uint32_t* destination, bool bordered, bool shuffled) const {
+void Video::Compose(int picture_line, uint32_t* destination, bool bordered, Vectors widest) const {
     video_compose::LineInputs in;
     FillInputs(in, picture_line + kFirstPictureRaster);
     const uint16_t layer_control = regs_b_[kLayerControlRegister];
@@ -125,7 +129,8 @@ void Video::Compose(int picture_line, uint32_t* destination, bool bordered, bool
         ++k;
     }
     if ((layer_mask & 1) != 0) in.bands = &Bands();
-    if (shuffled && video_compose::ComposeLineShuffled(in, bordered, destination)) return;
+    if (widest == Vectors::kWide && video_compose::ComposeLineWide(in, bordered, destination)) return;
+    if (widest != Vectors::kNone && video_compose::ComposeLineShuffled(in, bordered, destination)) return;
     video_compose::ComposeLinePortable(in, bordered, destination);
 }
 
@@ -144,7 +149,8 @@ void Video::DrawTiles(int y, uint16_t* line, uint8_t* priority, uint8_t bit) con
     FillInputs(in, y);
     constexpr int groups_per_row = video_compose::kLayerShapes[kLayer].groups;
     const int width = kBordered ? kBaseWidth + 2 * in.border : kBaseWidth;
-    video_compose::WalkTiles<kBordered, kLayer>(in, [&](const uint64_t* groups, bool flip_x, int palette, int x) {
+    auto hidden = [](int) { return false; };
+    video_compose::WalkTiles<kBordered, kLayer>(in, hidden, [&](const uint64_t* groups, bool flip_x, int palette, int x) {
         // With X flip the row's groups and each group's pixels run right to left.
         for (int g = 0; g < groups_per_row; ++g) {
             const int group_x = x + 8 * (flip_x ? groups_per_row - 1 - g : g);

@@ -136,14 +136,18 @@ TEST(VideoPaths, BordersOutsideTheirRangeDrawAsTheNearestEnd) {
 }
 
 
-// Lines drawn with and without byte shuffles, pixels past the line's end untouched.
+// Lines drawn with and without byte shuffles (and with them alone, where the widest vectors would
+// be taken), pixels past the line's end untouched.
 void ExpectPathsAgree(Scene& scene, int border, int first_line, int step, const char* what) {
     scene.video.border = border;
     for (int line = first_line; line < 224; line += step) {
         std::vector<uint32_t> shuffled(Video::kMaxWidth, 0xDEADBEEF), portable(Video::kMaxWidth, 0xDEADBEEF);
+        std::vector<uint32_t> narrow(Video::kMaxWidth, 0xDEADBEEF);
         scene.video.DrawLine(line, shuffled.data());
         scene.video.DrawLinePortable(line, portable.data());
+        scene.video.DrawLineShuffled(line, narrow.data());
         ASSERT_EQ(shuffled, portable) << what << " line " << line << " border " << border;
+        ASSERT_EQ(narrow, portable) << what << " line " << line << " border " << border << " (shuffles alone)";
         for (int x = scene.Width(); x < Video::kMaxWidth; ++x) ASSERT_EQ(shuffled[size_t(x)], 0xDEADBEEF);
     }
 }
