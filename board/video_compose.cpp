@@ -35,14 +35,15 @@ struct PortablePixels {
     }
 
     // kPixels pens (kPixels / 8 groups in memory order) at out[0 .. kPixels - 1]: each opaque
-    // pen over an empty pixel (cover 0) takes its colour and leaves `mark`.
-    template <int kPixels>
+    // pen over an empty pixel (cover 0) takes its colour and leaves `mark`; without kBehind every
+    // pixel is empty.
+    template <int kPixels, bool kBehind>
     static void LayUnder(const uint64_t* groups, bool flip_x, const LineInputs& in, int palette, uint32_t* out,
                          uint8_t* cover, uint8_t mark) {
         const uint32_t* colours = in.palette + 16 * palette;
         for (int k = 0; k < kPixels; ++k) {
             const unsigned pen = PenAt<kPixels>(groups, flip_x, k);
-            if (pen == video_pens::kTransparentPen || cover[k] != 0) continue;
+            if (pen == video_pens::kTransparentPen || (kBehind && cover[k] != 0)) continue;
             out[k] = colours[pen];
             cover[k] = mark;
         }

@@ -118,10 +118,9 @@ inline void WalkTiles(const LineInputs& in, Hidden&& hidden, Visit&& visit) {
     const bool map_inside = map < Video::kGraphicsRamBytes;
     const uint8_t* const cells = map_inside ? in.graphics_ram + map + 4 * ((row & low_rows) + 64 * (row & 0x3F & ~low_rows))
                                             : kUnmappedCell;
-    // Byte offset of the cell from column to column, round the map's 64 columns (the one cell
-    // past graphics RAM for every column).
-    constexpr uint32_t column_step = 4 * shape.column_rows;
-    const uint32_t columns_wrap = map_inside ? 64 * column_step - 1 : 0;
+    // Byte offset of the cell from column to column (0 past graphics RAM: the one cell for every
+    // column).
+    const uint32_t column_step = map_inside ? 4 * shape.column_rows : 0;
     // Region offsets of the tile row for code 0, without and with Y flip.
     const uint64_t row_start = kLayerTiles + shape.row_stride * uint64_t(row_in_tile);
     const uint64_t flipped_start = kLayerTiles + shape.row_stride * uint64_t(size - 1 - row_in_tile);
@@ -130,15 +129,15 @@ inline void WalkTiles(const LineInputs& in, Hidden&& hidden, Visit&& visit) {
     const int first_x = -(u & (size - 1));
     const int tiles = (width - first_x + size - 1) / size;
     const uint32_t first_column = uint32_t(u / size);
-    // The cell of tile i: `odd` is its column's parity (layer 1's odd columns take their rows'
-    // second halves; parity matters only there), `blank` the last cell seen at that parity whose
-    // row draws nothing: past the region's end or all transparent (no cell holds more than 32
-    // bits, so the start value matches none). Blank stretches of a map mostly repeat one cell,
-    // which is then passed over as read, unswapped.
-    auto cell = [&](int i, uint32_t odd, uint64_t& blank) {
+    // The cell at `at` of the tile at x: `odd` is its column's parity (layer 1's odd columns take
+    // their rows' second halves; parity matters only there), `blank` the last cell seen at that
+    // parity whose row draws nothing: past the region's end or all transparent (no cell holds more
+    // than 32 bits, so the start value matches none). Blank stretches of a map mostly repeat one
+    // cell, which is then passed over as read, unswapped.
+    auto cell = [&](const uint8_t* at, int x, uint32_t odd, uint64_t& blank) {
         uint32_t stored;
-        std::memcpy(&stored, cells + (((first_column + uint32_t(i)) * column_step) & columns_wrap), 4);
-        if (stored == blank || hidden(first_x + i * size)) return;
+        std::memcpy(&stored, at, 4);
+        if (stored == blank || hidden(x)) return;
         const uint32_t words = FromBigEndian(stored);
         const uint32_t code = words >> 16 & shape.code_mask, attributes = words & 0xFFFF;
         const uint64_t start =
@@ -149,22 +148,27 @@ inline void WalkTiles(const LineInputs& in, Hidden&& hidden, Visit&& visit) {
             blank = stored;
             return;
         }
-        visit(decoded + (start >> 2), (attributes & 0x20) != 0, 32 * kLayer + int(attributes & 31), first_x + i * size);
+        visit(decoded + (start >> 2), (attributes & 0x20) != 0, 32 * kLayer + int(attributes & 31), x);
     };
-    if constexpr (kLayer == 1) {
-        // Columns in pairs, so each parity keeps its own blank cell in a register.
-        const uint32_t odd = first_column & 1;
-        uint64_t first_blank = ~0ull, second_blank = ~0ull;
-        int i = 0;
-        for (; i + 1 < tiles; i += 2) {
-            cell(i, odd, first_blank);
-            cell(i + 1, odd ^ 1, second_blank);
+    // `count` tiles from x on, their cells from `at` on, the first at column parity `odd`.
+    auto run = [&](const uint8_t* at, int x, int count, uint32_t odd) {
+        if constexpr (kLayer == 1) {
+            // Columns in pairs, so each parity keeps its own blank cell in a register.
+            uint64_t first_blank = ~0ull, second_blank = ~0ull;
+            for (; count >= 2; count -= 2, at += 2 * column_step, x += 2 * size) {
+                cell(at, x, odd, first_blank);
+                cell(at + column_step, x + size, odd ^ 1, second_blank);
+            }
+            if (count != 0) cell(at, x, odd, first_blank);
+        } else {
+            uint64_t blank = ~0ull;
+            for (; count != 0; --count, at += column_step, x += size) cell(at, x, 0, blank);
         }
-        if (i < tiles) cell(i, odd, first_blank);
-    } else {
-        uint64_t blank = ~0ull;
-        for (int i = 0; i < tiles; ++i) cell(i, 0, blank);
-    }
+    };
+    // The columns up to the map's right edge, then round from its first column.
+    const int before_wrap = map_inside ? std::min(tiles, 64 - int(first_column)) : tiles;
+    run(cells + first_column * column_step, first_x, before_wrap, first_column & 1);
+    if (before_wrap < tiles) run(cells, first_x + before_wrap * size, tiles - before_wrap, 0);
 }
 
 // The block row of a sprite entry that raster line y falls in (j -1 for none) and its top line.
@@ -226,16 +230,17 @@ inline void WalkSprites(const LineInputs& in, Visit&& visit) {
 
 // Tile layer kLayer of the line, front to back: its opaque pens fill the pixels still empty
 // (cover 0) and mark them. `out` and `cover` point at pixel 0, with kMargin pixels and marks of
-// room on either side.
-template <bool kBordered, int kLayer, class Pixels>
-void ComposeTiles(const LineInputs& in, uint32_t* out, uint8_t* cover, uint8_t mark, bool behind) {
+// room on either side. The first slot (not kBehind) finds every pixel empty: its tiles do not
+// overlap.
+template <bool kBordered, int kLayer, bool kBehind, class Pixels>
+void ComposeTiles(const LineInputs& in, uint32_t* out, uint8_t* cover, uint8_t mark) {
     // Behind the first slot, a tile whose every pixel is covered already shows nowhere.
     constexpr int kSize = kLayerShapes[kLayer].size;
-    auto hidden = [&](int x) { return behind && Pixels::template AllCovered<kSize>(cover + x); };
+    auto hidden = [&](int x) { return kBehind && Pixels::template AllCovered<kSize>(cover + x); };
     WalkTiles<kBordered, kLayer>(in, hidden, [&](const uint64_t* groups, bool flip_x, int palette, int x) {
         constexpr int kPixels = kLayer == 1 ? 8 : 16;
         auto lay = [&](const uint64_t* batch, int at) {
-            Pixels::template LayUnder<kPixels>(batch, flip_x, in, palette, out + at, cover + at, mark);
+            Pixels::template LayUnder<kPixels, kBehind>(batch, flip_x, in, palette, out + at, cover + at, mark);
         };
         if constexpr (kLayer == 3) {
             // With X flip the row's two halves change places as well.
@@ -271,10 +276,14 @@ template <bool kBordered, class Pixels>
     for (int slot = 0; slot < 3; ++slot) {
         // Once every pixel has been drawn, the slots behind show nowhere.
         if (slot > 0 && in.layers[slot] != 0 && Pixels::AllMarked(cover, width)) break;
-        switch (in.layers[slot]) {
-            case 1: ComposeTiles<kBordered, 1, Pixels>(in, out, cover, in.marks[slot], slot > 0); break;
-            case 2: ComposeTiles<kBordered, 2, Pixels>(in, out, cover, in.marks[slot], slot > 0); break;
-            case 3: ComposeTiles<kBordered, 3, Pixels>(in, out, cover, in.marks[slot], slot > 0); break;
+        const uint8_t mark = in.marks[slot];
+        switch (slot == 0 ? in.layers[slot] : 4 * in.layers[slot]) {
+            case 1: ComposeTiles<kBordered, 1, false, Pixels>(in, out, cover, mark); break;
+            case 2: ComposeTiles<kBordered, 2, false, Pixels>(in, out, cover, mark); break;
+            case 3: ComposeTiles<kBordered, 3, false, Pixels>(in, out, cover, mark); break;
+            case 4: ComposeTiles<kBordered, 1, true, Pixels>(in, out, cover, mark); break;
+            case 8: ComposeTiles<kBordered, 2, true, Pixels>(in, out, cover, mark); break;
+            case 12: ComposeTiles<kBordered, 3, true, Pixels>(in, out, cover, mark); break;
             default: break;
         }
     }

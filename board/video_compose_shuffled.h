@@ -222,16 +222,19 @@ struct ShuffledPixels {
         }
     }
 
-    template <int kPixels>
+    // Without kBehind every pixel under the batch is empty, and its marks are not read.
+    template <int kPixels, bool kBehind>
     static void LayUnder(const uint64_t* groups, bool flip_x, const LineInputs& in, int palette, uint32_t* out,
                          uint8_t* cover, uint8_t mark) {
         const __m128i pens = LoadPens<kPixels>(groups, flip_x);
-        const __m128i under = LoadCover<kPixels>(cover);
-        const __m128i keep = _mm_andnot_si128(_mm_cmpeq_epi8(pens, _mm_set1_epi8(video_pens::kTransparentPen)),
-                                              _mm_cmpeq_epi8(under, _mm_setzero_si128()));
+        const __m128i under = kBehind ? LoadCover<kPixels>(cover) : _mm_setzero_si128();
+        const __m128i clear = _mm_cmpeq_epi8(pens, _mm_set1_epi8(video_pens::kTransparentPen));
+        const __m128i keep = kBehind ? _mm_andnot_si128(clear, _mm_cmpeq_epi8(under, _mm_setzero_si128()))
+                                     : _mm_xor_si128(clear, _mm_set1_epi8(-1));
         const int bits = _mm_movemask_epi8(keep) & ((1 << kPixels) - 1);
         if (bits == 0) return;
-        StoreCover<kPixels>(cover, _mm_or_si128(under, _mm_and_si128(keep, _mm_set1_epi8(int8_t(mark)))));
+        const __m128i marked = _mm_and_si128(keep, _mm_set1_epi8(int8_t(mark)));
+        StoreCover<kPixels>(cover, kBehind ? _mm_or_si128(under, marked) : marked);
         PutColours<kPixels>(pens, keep, bits, in, palette, out);
     }
 
