@@ -12,6 +12,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "board/sprite_bands.h"
 #include "board/video.h"
@@ -118,9 +119,8 @@ inline void WalkTiles(const LineInputs& in, Hidden&& hidden, Visit&& visit) {
     const bool map_inside = map < Video::kGraphicsRamBytes;
     const uint8_t* const cells = map_inside ? in.graphics_ram + map + 4 * ((row & low_rows) + 64 * (row & 0x3F & ~low_rows))
                                             : kUnmappedCell;
-    // Byte offset of the cell from column to column (0 past graphics RAM: the one cell for every
-    // column).
-    const uint32_t column_step = map_inside ? 4 * shape.column_rows : 0;
+    // Byte offset of the cell from column to column.
+    constexpr uint32_t column_step = 4 * shape.column_rows;
     // Region offsets of the tile row for code 0, without and with Y flip.
     const uint64_t row_start = kLayerTiles + shape.row_stride * uint64_t(row_in_tile);
     const uint64_t flipped_start = kLayerTiles + shape.row_stride * uint64_t(size - 1 - row_in_tile);
@@ -150,25 +150,36 @@ inline void WalkTiles(const LineInputs& in, Hidden&& hidden, Visit&& visit) {
         }
         visit(decoded + (start >> 2), (attributes & 0x20) != 0, 32 * kLayer + int(attributes & 31), x);
     };
-    // `count` tiles from x on, their cells from `at` on, the first at column parity `odd`.
-    auto run = [&](const uint8_t* at, int x, int count, uint32_t odd) {
+    // `count` tiles from x on, their cells from `at` on `step` bytes apart (0: the one cell past
+    // graphics RAM), the first at column parity `odd`.
+    auto run = [&](auto step, const uint8_t* at, int x, int count, uint32_t odd) {
+        constexpr uint32_t kStep = decltype(step)::value;
+        // Up to the last tile (the last pair of layer 1), by the cell's address.
+        constexpr uint32_t kPer = kLayer == 1 ? 2 : 1;
+        const uint8_t* const end = at + uint32_t(count) / kPer * kPer * kStep;
+        const int left = int(uint32_t(count) % kPer);
         if constexpr (kLayer == 1) {
             // Columns in pairs, so each parity keeps its own blank cell in a register.
             uint64_t first_blank = ~0ull, second_blank = ~0ull;
-            for (; count >= 2; count -= 2, at += 2 * column_step, x += 2 * size) {
+            for (int pairs = count / 2; kStep != 0 ? at != end : pairs-- > 0; at += 2 * kStep, x += 2 * size) {
                 cell(at, x, odd, first_blank);
-                cell(at + column_step, x + size, odd ^ 1, second_blank);
+                cell(at + kStep, x + size, odd ^ 1, second_blank);
             }
-            if (count != 0) cell(at, x, odd, first_blank);
+            if (left != 0) cell(at, x, odd, first_blank);
         } else {
             uint64_t blank = ~0ull;
-            for (; count != 0; --count, at += column_step, x += size) cell(at, x, 0, blank);
+            for (int n = count; kStep != 0 ? at != end : n-- > 0; at += kStep, x += size) cell(at, x, 0, blank);
         }
     };
+    if (!map_inside) {
+        run(std::integral_constant<uint32_t, 0>(), cells, first_x, tiles, first_column & 1);
+        return;
+    }
     // The columns up to the map's right edge, then round from its first column.
-    const int before_wrap = map_inside ? std::min(tiles, 64 - int(first_column)) : tiles;
-    run(cells + first_column * column_step, first_x, before_wrap, first_column & 1);
-    if (before_wrap < tiles) run(cells, first_x + before_wrap * size, tiles - before_wrap, 0);
+    constexpr std::integral_constant<uint32_t, column_step> mapped;
+    const int before_wrap = std::min(tiles, 64 - int(first_column));
+    run(mapped, cells + first_column * column_step, first_x, before_wrap, first_column & 1);
+    if (before_wrap < tiles) run(mapped, cells, first_x + before_wrap * size, tiles - before_wrap, 0);
 }
 
 // The block row of a sprite entry that raster line y falls in (j -1 for none) and its top line.
