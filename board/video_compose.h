@@ -138,6 +138,10 @@ inline void WalkTiles(const LineInputs& in, Hidden&& hidden, Visit&& visit) {
         uint32_t stored;
         std::memcpy(&stored, at, 4);
         if (stored == blank || hidden(x)) return;
+        // Hidden from the compiler, so that the swap is not done ahead for the cells passed over.
+#if defined(__GNUC__) || defined(__clang__)
+        __asm__("" : "+r"(stored));
+#endif
         const uint32_t words = FromBigEndian(stored);
         const uint32_t code = words >> 16 & shape.code_mask, attributes = words & 0xFFFF;
         const uint64_t start =
