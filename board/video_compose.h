@@ -234,6 +234,10 @@ inline void WalkSprites(const LineInputs& in, Visit&& visit) {
         const uint32_t step = flip_x ? ~0u : 1u;
         uint32_t column_part =
             (wraps ? code & 0xFu : code + (flip_x ? uint32_t(entry.columns - 1) : 0)) + step * entry.first;
+        // A row whose every tile lies past the region's end draws nothing: the lowest tile is the
+        // base where the columns wrap, else the last column's with X flip and the first's without.
+        const uint32_t lowest = wraps ? base : base + column_part + (flip_x ? step * uint32_t(entry.end - 1 - entry.first) : 0);
+        if (128ull * lowest + row_offset + 8 > graphics_length) continue;
         int left = entry.left;
         for (int i = entry.first; i < entry.end; ++i, left += 16, column_part += step) {
             const uint64_t start = 128ull * (base + (column_part & wrap)) + row_offset;
