@@ -8,9 +8,9 @@ namespace {
 
 // Pixels one at a time, colours from the palette cache: for processors without byte shuffles.
 struct PortablePixels {
-    static void Clear(uint32_t* pixels, uint8_t* marks, int count, uint32_t colour) {
-        std::fill_n(pixels, count, colour);
-        std::fill_n(marks, count, uint8_t(0));
+    static void Clear(uint32_t* out, uint8_t* marks, int width, uint32_t colour) {
+        std::fill_n(out, width, colour);
+        std::fill_n(marks, kMargin + width + kMargin, uint8_t(0));
     }
 
     static void CopyOut(uint32_t* destination, const uint32_t* pixels, int width) {

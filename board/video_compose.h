@@ -290,8 +290,8 @@ template <bool kBordered, class Pixels>
     alignas(32) uint32_t pixels[kLineRoom];
     uint8_t* const cover = marks + kMargin;
     uint32_t* const out = pixels + kMargin;
-    // Where nothing draws: the background colour, and no mark.
-    Pixels::Clear(pixels, marks, kMargin + width + kMargin, in.palette[Video::kNoPixel]);
+    // Where nothing draws: the background colour, and no mark. The margins' pixels are never read.
+    Pixels::Clear(out, marks, width, in.palette[Video::kNoPixel]);
     for (int slot = 0; slot < 3; ++slot) {
         // Once every pixel has been drawn, the slots behind show nowhere.
         if (slot > 0 && in.layers[slot] != 0 && Pixels::AllMarked(cover, width)) break;

@@ -38,50 +38,57 @@ namespace {
 struct ShuffledPixels {
     static constexpr bool kWide = VTRL_COMPOSE_WIDE;
 
-    // The first `count` (even) pixels in `colour` and marks 0 (room up to the next multiple of 32).
-    static void Clear(uint32_t* pixels, uint8_t* marks, int count, uint32_t colour) {
+    // The line's `width` (even) pixels from `out` on in `colour` (room up to the next multiple of 8)
+    // and the marks of the line and its margins from `marks` on 0 (up to the next multiple of 32).
+    // The base width is done in full, without a loop; only a border is counted.
+    static void Clear(uint32_t* out, uint8_t* marks, int width, uint32_t colour) {
+        constexpr int kBaseMarks = kMargin + Video::kBaseWidth + kMargin;
         if constexpr (kWide) {
             const __m256i eight = _mm256_set1_epi32(int(colour));
             __m256i zero = _mm256_setzero_si256();
             // Hidden from the compiler, so that the marks are not cleared by a string instruction,
             // slow to start for a few hundred bytes.
             __asm__("" : "+x"(zero));
-            __m256i* to = reinterpret_cast<__m256i*>(pixels);
-            for (int x = 0; x < count; x += 32, to += 4) {
-                _mm256_store_si256(to, eight);
-                _mm256_store_si256(to + 1, eight);
-                _mm256_store_si256(to + 2, eight);
-                _mm256_store_si256(to + 3, eight);
+            __m256i* to = reinterpret_cast<__m256i*>(out);
+#pragma GCC unroll 64
+            for (int k = 0; k < Video::kBaseWidth / 8; ++k) _mm256_store_si256(to + k, eight);
+            for (int x = Video::kBaseWidth; x < width; x += 8) _mm256_store_si256(reinterpret_cast<__m256i*>(out + x), eight);
+            __m256i* mark = reinterpret_cast<__m256i*>(marks);
+#pragma GCC unroll 64
+            for (int k = 0; k < kBaseMarks / 32; ++k) _mm256_store_si256(mark + k, zero);
+            for (int x = kBaseMarks; x < kMargin + width + kMargin; x += 32) {
                 _mm256_store_si256(reinterpret_cast<__m256i*>(marks + x), zero);
             }
         } else {
             const __m128i four = _mm_set1_epi32(int(colour)), zero = _mm_setzero_si128();
-            __m128i* to = reinterpret_cast<__m128i*>(pixels);
-            for (int x = 0; x < count; x += 16, to += 4) {
-                _mm_store_si128(to, four);
-                _mm_store_si128(to + 1, four);
-                _mm_store_si128(to + 2, four);
-                _mm_store_si128(to + 3, four);
+            __m128i* to = reinterpret_cast<__m128i*>(out);
+#pragma GCC unroll 128
+            for (int k = 0; k < Video::kBaseWidth / 4; ++k) _mm_store_si128(to + k, four);
+            for (int x = Video::kBaseWidth; x < width; x += 4) _mm_store_si128(reinterpret_cast<__m128i*>(out + x), four);
+            __m128i* mark = reinterpret_cast<__m128i*>(marks);
+#pragma GCC unroll 64
+            for (int k = 0; k < kBaseMarks / 16; ++k) _mm_store_si128(mark + k, zero);
+            for (int x = kBaseMarks; x < kMargin + width + kMargin; x += 16) {
+                _mm_store_si128(reinterpret_cast<__m128i*>(marks + x), zero);
             }
-            for (int m = 0; m < count; m += 16) _mm_store_si128(reinterpret_cast<__m128i*>(marks + m), zero);
         }
     }
 
-    // The line's `width` (even) pixels from the copy it was composed in.
+    // The line's `width` (even) pixels from the copy it was composed in: the base width in full,
+    // then a border.
     static void CopyOut(uint32_t* destination, const uint32_t* pixels, int width) {
-        int x = 0;
         if constexpr (kWide) {
-            for (; x + 32 <= width; x += 32) {
-                const __m256i* from = reinterpret_cast<const __m256i*>(pixels + x);
-                __m256i* to = reinterpret_cast<__m256i*>(destination + x);
-                const __m256i a = _mm256_load_si256(from), b = _mm256_load_si256(from + 1);
-                const __m256i c = _mm256_load_si256(from + 2), d = _mm256_load_si256(from + 3);
-                _mm256_storeu_si256(to, a);
-                _mm256_storeu_si256(to + 1, b);
-                _mm256_storeu_si256(to + 2, c);
-                _mm256_storeu_si256(to + 3, d);
-            }
+            const __m256i* from = reinterpret_cast<const __m256i*>(pixels);
+            __m256i* to = reinterpret_cast<__m256i*>(destination);
+#pragma GCC unroll 64
+            for (int k = 0; k < Video::kBaseWidth / 8; ++k) _mm256_storeu_si256(to + k, _mm256_load_si256(from + k));
+        } else {
+            const __m128i* from = reinterpret_cast<const __m128i*>(pixels);
+            __m128i* to = reinterpret_cast<__m128i*>(destination);
+#pragma GCC unroll 128
+            for (int k = 0; k < Video::kBaseWidth / 4; ++k) _mm_storeu_si128(to + k, _mm_load_si128(from + k));
         }
+        int x = Video::kBaseWidth;
         for (; x + 4 <= width; x += 4) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + x),
                              _mm_load_si128(reinterpret_cast<const __m128i*>(pixels + x)));
