@@ -70,16 +70,25 @@ struct PortablePixels {
 void ComposeLineSsse3(const LineInputs& in, bool bordered, uint32_t* destination);
 void ComposeLineAvx2(const LineInputs& in, bool bordered, uint32_t* destination);
 
+namespace {
+
+// Read once at start-up, not behind a guard on every line (read earlier, they are false: the
+// narrower path draws the same picture).
+const bool has_shuffles = (__builtin_cpu_init(), __builtin_cpu_supports("ssse3"));
+const bool has_wide = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+
+}  // namespace
+
 bool ComposeLineShuffled(const LineInputs& in, bool bordered, uint32_t* destination) {
-    static const bool has_shuffles = __builtin_cpu_supports("ssse3");
-    if (has_shuffles) ComposeLineSsse3(in, bordered, destination);
-    return has_shuffles;
+    if (!has_shuffles) return false;
+    ComposeLineSsse3(in, bordered, destination);
+    return true;
 }
 
 bool ComposeLineWide(const LineInputs& in, bool bordered, uint32_t* destination) {
-    static const bool has_wide = __builtin_cpu_supports("avx2");
-    if (has_wide) ComposeLineAvx2(in, bordered, destination);
-    return has_wide;
+    if (!has_wide) return false;
+    ComposeLineAvx2(in, bordered, destination);
+    return true;
 }
 #else
 bool ComposeLineShuffled(const LineInputs&, bool, uint32_t*) { return false; }
