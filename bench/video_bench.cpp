@@ -1,14 +1,23 @@
 // Picture lines drawn per second: whole frames of the test program set at several points of
 // its run, and frames of random video states (random graphics, tilemaps, registers and sprite
 // lists), so the figure is not tuned to one picture.
-// Usage: video_bench [SET]   (default: the test set this build made)
+// Given another video_bench (the code of an earlier day, built beside this one), the two run in
+// turn as programs, several rounds, and the ratios of their rates are printed: pin it to one core,
+// the programs it starts inherit the pinning (taskset -c 5 build/bench/video_bench --against ...).
+// Usage: video_bench [SET] [--against OTHER_VIDEO_BENCH [ROUNDS]]   (SET: the test set this build
+// made unless given)
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "bench/bench_child.h"
 
 #include "board/machine.h"
 #include "board/romset/game_set.h"
@@ -102,10 +111,78 @@ double RandomStatesRate(uint64_t& sum) {
     return double(kStates) * kRepeats * kLines / seconds;
 }
 
+// The two rates a video_bench prints, read from its output.
+struct Rates {
+    double program = 0, random = 0;
+};
+
+bool RunBench(const std::string& program, const std::string& set, Rates& rates) {
+    std::string text;
+    double seconds = 0;
+    if (!bench::RunChild({program, set}, 1, text, seconds)) return false;
+    const char* program_line = std::strstr(text.c_str(), "test program frames");
+    const char* random_line = std::strstr(text.c_str(), "random states");
+    return program_line != nullptr && random_line != nullptr &&
+           std::sscanf(program_line, "test program frames %lf", &rates.program) == 1 &&
+           std::sscanf(random_line, "random states %lf", &rates.random) == 1;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// This program and the other in turn, `rounds` times each; the ratios of their rates.
+int Against(const std::string& other, const std::string& set, int rounds) {
+    std::vector<Rates> mine, theirs;
+    for (int round = 0; round < rounds; ++round) {
+        Rates a, b;
+        if (!RunBench("/proc/self/exe", set, a) || !RunBench(other, set, b)) {
+            std::fprintf(stderr, "video_bench: a run of this program or of %s failed or printed no rates\n",
+                         other.c_str());
+            return 1;
+        }
+        mine.push_back(a);
+        theirs.push_back(b);
+    }
+    std::printf("video, this program against %s, %d runs each, taken in turn:\n", other.c_str(), rounds);
+    std::printf("  %-20s %12s %12s %16s %14s\n", "million lines/s", "this (best)", "other (best)", "ratio of bests",
+                "median ratio");
+    auto row = [&](const char* what, double Rates::*rate) {
+        double best_mine = 0, best_theirs = 0;
+        std::vector<double> ratios;
+        for (int r = 0; r < rounds; ++r) {
+            best_mine = std::max(best_mine, mine[size_t(r)].*rate);
+            best_theirs = std::max(best_theirs, theirs[size_t(r)].*rate);
+            ratios.push_back(mine[size_t(r)].*rate / theirs[size_t(r)].*rate);
+        }
+        std::printf("  %-20s %12.2f %12.2f %15.2fx %13.2fx\n", what, best_mine, best_theirs, best_mine / best_theirs,
+                    Median(ratios));
+    };
+    row("test program frames", &Rates::program);
+    row("random states", &Rates::random);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string set = argc > 1 ? argv[1] : VTRL_TESTROM_SET;
+    std::string set = VTRL_TESTROM_SET, other;
+    int rounds = 7;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--against") == 0 && i + 1 < argc) {
+            other = argv[++i];
+            if (i + 1 < argc && argv[i + 1][0] >= '0' && argv[i + 1][0] <= '9') rounds = std::atoi(argv[++i]);
+        } else {
+            set = argv[i];
+        }
+    }
+    if (rounds < 1) {
+        std::fprintf(stderr, "usage: video_bench [SET] [--against OTHER_VIDEO_BENCH [ROUNDS]]\n");
+        return 2;
+    }
+    if (!other.empty()) return Against(other, set, rounds);
     uint64_t sum = 0;
     double program_rate = 0;
     if (!TestProgramRate(set, program_rate, sum)) return 1;

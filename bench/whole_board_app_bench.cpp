@@ -7,18 +7,12 @@
 // several rounds, and each figure is its best round. Pin it to one core: the programs it starts
 // inherit the pinning (taskset -c 5 build/bench/whole_board_app_bench ...).
 // Usage: whole_board_app_bench [OTHER_VTRL_APP [SET [FRAMES]]]   ("-" for no other program)
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "bench/bench_child.h"
 
 namespace {
 
@@ -32,34 +26,6 @@ struct Run {
     std::string cpu = "?";               // the run mode its --stats line names
 };
 
-// Runs the program with its standard error into `err`; its processor time in `seconds`.
-bool RunProgram(const std::vector<std::string>& arguments, std::string& err, double& seconds) {
-    int pipe_ends[2];
-    if (pipe(pipe_ends) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 2);
-    posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid;
-    const bool spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipe_ends[1]);
-    char buffer[4096];
-    for (ssize_t got; spawned && (got = read(pipe_ends[0], buffer, sizeof buffer)) > 0;) err.append(buffer, size_t(got));
-    close(pipe_ends[0]);
-    if (!spawned) return false;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
-    seconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-              double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    return true;
-}
-
 // One headless run; false when the program failed or printed no --stats line.
 bool Measure(Run& run, const std::string& set, unsigned long frames) {
     std::vector<std::string> arguments = {run.program, "--headless", "--rom", set, "--frames", std::to_string(frames),
@@ -67,7 +33,7 @@ bool Measure(Run& run, const std::string& set, unsigned long frames) {
     arguments.insert(arguments.end(), run.options.begin(), run.options.end());
     std::string err;
     double seconds = 0;
-    if (!RunProgram(arguments, err, seconds) || seconds <= 0) return false;
+    if (!bench::RunChild(arguments, 2, err, seconds) || seconds <= 0) return false;
     unsigned long long count = 0;
     double wall = 0, rate = 0;
     char cpu[32] = "";
