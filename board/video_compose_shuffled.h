@@ -244,7 +244,7 @@ struct ShuffledPixels {
             const __m256i* colours = reinterpret_cast<const __m256i*>(in.palette + 16 * palette);
             const __m256i low = _mm256_loadu_si256(colours);
             __m256i high = _mm256_loadu_si256(colours + 1);
-            __m128i keep = clear;
+            __m128i keep = _mm_setzero_si128();  // read only behind a slot
             if constexpr (kBehind) {
                 const __m128i under = LoadCover<kPixels>(cover);
                 keep = _mm_andnot_si128(clear, _mm_cmpeq_epi8(under, _mm_setzero_si128()));
