@@ -26,12 +26,12 @@ inline void StoreLanes(uint8_t* bytes, uint64_t word) {
     std::memcpy(bytes, &word, 8);
 }
 
-// Bit 0 of the lanes whose pen is transparent: pens are at most 15, so adding 1 carries into bit
-// 4 only from 15.
-inline uint64_t TransparentLanes(uint64_t pens) { return (pens + kLanes) >> 4 & kLanes; }
+// The top bit of the lanes whose pen is transparent (the other bits undefined): pens are at most
+// 15, so adding 1 carries into bit 4 only from 15.
+inline uint64_t TransparentTops(uint64_t pens) { return (pens + kLanes) << 3; }
 
-// The top bit of the lanes whose mark is not 0: marks are below 128, so adding 127 reaches the top
-// bit only from 1 up.
+// The top bit of the lanes whose mark is not 0 (the other bits undefined): marks are below 128, so
+// adding 127 reaches the top bit only from 1 up.
 inline uint64_t MarkedTops(uint64_t marks) { return marks + 0x7F * kLanes; }
 
 // Sixteen bytes of the line at a time, where the compiler has vector types.
@@ -66,14 +66,23 @@ struct PortablePixels {
         std::fill(marks + kMargin + Video::kBaseWidth + kMargin, marks + kMargin + width + kMargin, uint8_t(0));
     }
 
+    // The line's `width` (even, 384 up) pixels from the copy it was composed in: the base width
+    // without a loop (a string copy is slow to start for a few hundred bytes), then a border.
     static void CopyOut(uint32_t* destination, const uint32_t* pixels, int width) {
-        std::copy_n(pixels, width, destination);
+#pragma GCC unroll 128
+        for (int k = 0; k < Video::kBaseWidth / 4; ++k) {
+            LineBlock block;
+            std::memcpy(&block, pixels + 4 * k, 16);
+            std::memcpy(destination + 4 * k, &block, 16);
+        }
+        std::copy(pixels + Video::kBaseWidth, pixels + width, destination + Video::kBaseWidth);
     }
 
     // No mark of cover[0 .. kPixels - 1] (a multiple of 8) is 0.
     template <int kPixels>
     static bool AllCovered(const uint8_t* cover) {
         uint64_t marked = kTops;
+#pragma GCC unroll 8
         for (int w = 0; w < kPixels / 8; ++w) marked &= MarkedTops(LoadLanes(cover + 8 * w));
         return (marked & kTops) == kTops;
     }
@@ -95,6 +104,7 @@ struct PortablePixels {
     // to left (its groups in reverse order, each reversed).
     template <int kPixels>
     static void Place(const uint64_t* groups, bool flip_x, uint64_t (&pens)[kPixels / 8]) {
+#pragma GCC unroll 4
         for (int w = 0; w < kPixels / 8; ++w) {
             const uint64_t ahead = groups[w], flipped = video_pens::Flipped(groups[kPixels / 8 - 1 - w]);
             pens[w] = flip_x ? flipped : ahead;
@@ -108,6 +118,7 @@ struct PortablePixels {
                            const uint32_t* colours, uint32_t* out) {
         // One byte load per pen from the pens in memory.
         alignas(8) uint8_t placed[kPixels];
+#pragma GCC unroll 4
         for (int w = 0; w < kPixels / 8; ++w) StoreLanes(placed + 8 * w, pens[w]);
 #if defined(__GNUC__) || defined(__clang__)
         // Hidden from the compiler, so that the pens are read back with byte loads rather than
@@ -116,12 +127,21 @@ struct PortablePixels {
 #endif
         if (all) {
 #pragma GCC unroll 16
-            for (int k = 0; k < kPixels; ++k) out[k] = colours[placed[k]];
+            for (int k = 0; k < kPixels; ++k) {
+                uint32_t colour = colours[placed[k]];
+#if defined(__GNUC__) || defined(__clang__)
+                // Hidden from the compiler, so that the colours are stored as loaded, not gathered
+                // into vectors first.
+                __asm__("" : "+r"(colour));
+#endif
+                out[k] = colour;
+            }
             return;
         }
         // The others keep their value, picked by a mask from a byte of 0 or -1 (their colours'
         // loads hidden from the compiler, so that they are not made ahead for both cases).
         alignas(8) uint8_t chosen[kPixels];
+#pragma GCC unroll 4
         for (int w = 0; w < kPixels / 8; ++w) StoreLanes(chosen + 8 * w, keep[w] * 0xFF);
 #if defined(__GNUC__) || defined(__clang__)
         __asm__("" : "+m"(chosen), "+r"(colours));
@@ -143,14 +163,15 @@ struct PortablePixels {
         uint64_t pens[kWords], keep[kWords];
         Place<kPixels>(groups, flip_x, pens);
         uint64_t kept = 0, lost = 0;
+#pragma GCC unroll 4
         for (int w = 0; w < kWords; ++w) {
             const uint64_t under = kBehind ? LoadLanes(cover + 8 * w) : 0;
-            const uint64_t passed = TransparentLanes(pens[w]) | (kBehind ? MarkedTops(under) >> 7 & kLanes : 0);
-            keep[w] = passed ^ kLanes;
+            const uint64_t passed = (TransparentTops(pens[w]) | (kBehind ? MarkedTops(under) : 0)) & kTops;
+            kept |= passed ^ kTops;
+            lost |= passed;
+            keep[w] = (passed ^ kTops) >> 7;
             // A kept pixel's mark was 0.
             StoreLanes(cover + 8 * w, under | keep[w] * mark);
-            kept |= keep[w];
-            lost |= passed;
         }
         if (kept == 0) return;
         PutColours<kPixels>(pens, keep, lost == 0, in.palette + 16 * palette, out);
@@ -166,9 +187,10 @@ struct PortablePixels {
         // t + 1 is 0-128, so no lane borrows.
         const uint64_t limit = uint64_t(threshold + 1) * kLanes;
         uint64_t seen = 0, unseen = 0;
+#pragma GCC unroll 4
         for (int w = 0; w < 2; ++w) {
             const uint64_t under = LoadLanes(cover + 8 * w);
-            const uint64_t opaque = TransparentLanes(pens[w]) ^ kLanes;
+            const uint64_t opaque = (~TransparentTops(pens[w]) & kTops) >> 7;
             const uint64_t above = ((under | kTops) - limit) >> 7 & kLanes;
             shown[w] = opaque & ~above;
             const uint64_t covered = opaque * 0xFF;
