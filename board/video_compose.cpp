@@ -116,6 +116,26 @@ struct PortablePixels {
     template <int kPixels>
     static void PutColours(const uint64_t (&pens)[kPixels / 8], const uint64_t (&keep)[kPixels / 8], bool all,
                            const uint32_t* colours, uint32_t* out) {
+        if (all) {
+            // Two pixels to a store, their pens shifted out of the words.
+#pragma GCC unroll 4
+            for (int w = 0; w < kPixels / 8; ++w) {
+                uint64_t lanes = pens[w];
+#pragma GCC unroll 4
+                for (int k = 8 * w; k < 8 * w + 8; k += 2) {
+                    const uint64_t first = colours[lanes & 0xFF], second = colours[lanes >> 8 & 0xFF];
+                    uint64_t pair = std::endian::native == std::endian::little ? first | second << 32 : first << 32 | second;
+                    lanes >>= 16;
+#if defined(__GNUC__) || defined(__clang__)
+                    // Hidden from the compiler, so that the pairs are stored as made, not gathered
+                    // into vectors first, and the next pens shifted down from the last.
+                    __asm__("" : "+r"(pair), "+r"(lanes));
+#endif
+                    std::memcpy(out + k, &pair, 8);
+                }
+            }
+            return;
+        }
         // One byte load per pen from the pens in memory.
         alignas(8) uint8_t placed[kPixels];
 #pragma GCC unroll 4
@@ -125,19 +145,6 @@ struct PortablePixels {
         // shifted out of the words.
         __asm__("" : "+m"(placed));
 #endif
-        if (all) {
-#pragma GCC unroll 16
-            for (int k = 0; k < kPixels; ++k) {
-                uint32_t colour = colours[placed[k]];
-#if defined(__GNUC__) || defined(__clang__)
-                // Hidden from the compiler, so that the colours are stored as loaded, not gathered
-                // into vectors first.
-                __asm__("" : "+r"(colour));
-#endif
-                out[k] = colour;
-            }
-            return;
-        }
         // The others keep their value, picked by a mask from a byte of 0 or -1 (their colours'
         // loads hidden from the compiler, so that they are not made ahead for both cases).
         alignas(8) uint8_t chosen[kPixels];
