@@ -145,13 +145,13 @@ struct PortablePixels {
         // shifted out of the words.
         __asm__("" : "+m"(placed));
 #endif
-        // The others keep their value, picked by a mask from a byte of 0 or -1 (their colours'
-        // loads hidden from the compiler, so that they are not made ahead for both cases).
+        // The others keep their value, picked by a mask from a byte of 0 or -1 (read back the same
+        // way).
         alignas(8) uint8_t chosen[kPixels];
 #pragma GCC unroll 4
         for (int w = 0; w < kPixels / 8; ++w) StoreLanes(chosen + 8 * w, keep[w] * 0xFF);
 #if defined(__GNUC__) || defined(__clang__)
-        __asm__("" : "+m"(chosen), "+r"(colours));
+        __asm__("" : "+m"(chosen));
 #endif
 #pragma GCC unroll 16
         for (int k = 0; k < kPixels; ++k) {
