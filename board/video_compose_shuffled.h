@@ -234,8 +234,32 @@ struct ShuffledPixels {
     static void LayUnder(const uint64_t* groups, bool flip_x, const LineInputs& in, int palette, uint32_t* out,
                          uint8_t* cover, uint8_t mark) {
         const __m128i pens = LoadPens<kPixels>(groups, flip_x);
-        const __m128i under = kBehind ? LoadCover<kPixels>(cover) : _mm_setzero_si128();
         const __m128i clear = _mm_cmpeq_epi8(pens, _mm_set1_epi8(video_pens::kTransparentPen));
+        if constexpr (kWide) {
+            // Every pen is stored, without a branch: behind a slot blended into the pixels still
+            // empty, else over empty pixels only, where the transparent pen may take the
+            // background colour (colour 15, lane 7 of the high colours).
+            static_assert(video_pens::kTransparentPen == 15);
+            const __m128i marks = _mm_set1_epi8(int8_t(mark));
+            const __m256i* colours = reinterpret_cast<const __m256i*>(in.palette + 16 * palette);
+            const __m256i low = _mm256_loadu_si256(colours);
+            __m256i high = _mm256_loadu_si256(colours + 1);
+            __m128i keep = _mm_setzero_si128();  // read only behind a slot
+            if constexpr (kBehind) {
+                const __m128i under = LoadCover<kPixels>(cover);
+                keep = _mm_andnot_si128(clear, _mm_cmpeq_epi8(under, _mm_setzero_si128()));
+                StoreCover<kPixels>(cover, _mm_or_si128(under, _mm_and_si128(keep, marks)));
+            } else {
+                StoreCover<kPixels>(cover, _mm_andnot_si128(clear, marks));
+                high = _mm256_blend_epi32(high, _mm256_set1_epi32(int(in.palette[Video::kNoPixel])), 0x80);
+            }
+            PutEightWide(pens, keep, !kBehind, low, high, out);
+            if constexpr (kPixels == 16) {
+                PutEightWide(_mm_unpackhi_epi64(pens, pens), _mm_unpackhi_epi64(keep, keep), !kBehind, low, high, out + 8);
+            }
+            return;
+        }
+        const __m128i under = kBehind ? LoadCover<kPixels>(cover) : _mm_setzero_si128();
         const __m128i keep = kBehind ? _mm_andnot_si128(clear, _mm_cmpeq_epi8(under, _mm_setzero_si128()))
                                      : _mm_xor_si128(clear, _mm_set1_epi8(-1));
         const int bits = _mm_movemask_epi8(keep) & ((1 << kPixels) - 1);
