@@ -48,7 +48,9 @@ struct ShuffledPixels {
             __m256i zero = _mm256_setzero_si256();
             // Hidden from the compiler, so that the marks are not cleared by a string instruction,
             // slow to start for a few hundred bytes.
-            __asm__("" : "+x"(zero));
+#if VTRL_COMPOSE_WIDE
+            __asm__("" : "+x"(zero));  // (a 32-byte operand only where the build has AVX2)
+#endif
             __m256i* to = reinterpret_cast<__m256i*>(out);
 #pragma GCC unroll 64
             for (int k = 0; k < Video::kBaseWidth / 8; ++k) _mm256_store_si256(to + k, eight);
