@@ -113,6 +113,8 @@ private:
     void DrawSpritesAt(int y, uint16_t* line, uint8_t* priority, const uint32_t* masks) const;
     // What every way of drawing reads for raster line y.
     void FillInputs(video_compose::LineInputs& in, int y) const;
+    // Chooses the slots a line draws for these controls (SlotsKey gives `key`).
+    void ChooseSlots(uint16_t layer_control, uint16_t video_control, uint64_t key) const;
     // Palette cache entries first .. first + count - 1 changed.
     void PaletteChanged(int first, int count);
 
@@ -137,10 +139,14 @@ private:
     int32_t last_sprite_ = -4;  // word index of the last entry to draw, -4 for none
     DecodedGraphics decoded_;  // the region's pens, decoded when attached
     mutable SpriteBands sprite_bands_;  // the list sorted for drawing, redone after each latch
-    // The last line's plan, kept for its layer control (high half) and priority word (low half).
-    mutable LinePlan plan_{};
-    mutable uint32_t plan_key_ = 0;
-    mutable bool plan_valid_ = false;
+    // The slots the last line drew, front to back, with their marks, kept for what chose them
+    // (SlotsKey; 0 before the first line).
+    struct Slots {
+        int layers[3];
+        uint8_t marks[3];
+    };
+    mutable Slots slots_{};
+    mutable uint64_t slots_key_ = 0;
 };
 
 }  // namespace korvex
