@@ -121,11 +121,13 @@ inline void WalkTiles(const LineInputs& in, Hidden&& hidden, Visit&& visit) {
                                             : kUnmappedCell;
     // Byte offset of the cell from column to column.
     constexpr uint32_t column_step = 4 * shape.column_rows;
-    // Region offsets of the tile row for code 0, without and with Y flip.
-    const uint64_t row_start = kLayerTiles + shape.row_stride * uint64_t(row_in_tile);
-    const uint64_t flipped_start = kLayerTiles + shape.row_stride * uint64_t(size - 1 - row_in_tile);
+    // Where the tile row for code 0 starts, without and with Y flip, counted in the region's 4-byte
+    // groups, and the last group a row can start at and end inside the region (row starts and
+    // strides are whole groups; far below 2^62: no sum wraps).
+    const int64_t row_start = int64_t(kLayerTiles + shape.row_stride * uint64_t(row_in_tile)) / 4;
+    const int64_t flipped_start = int64_t(kLayerTiles + shape.row_stride * uint64_t(size - 1 - row_in_tile)) / 4;
+    const int64_t last_start = int64_t(in.graphics_length / 4) - int64_t(shape.row_stride / 4);
     const uint64_t* const decoded = in.decoded;
-    const uint64_t graphics_length = in.graphics_length;
     const int first_x = -(u & (size - 1));
     const int tiles = (width - first_x + size - 1) / size;
     const uint32_t first_column = uint32_t(u / size);
@@ -144,15 +146,14 @@ inline void WalkTiles(const LineInputs& in, Hidden&& hidden, Visit&& visit) {
 #endif
         const uint32_t words = FromBigEndian(stored);
         const uint32_t code = words >> 16 & shape.code_mask, attributes = words & 0xFFFF;
-        const uint64_t start =
-            ((attributes & 0x40) != 0 ? flipped_start : row_start) + shape.code_bytes * code + 4 * odd;
-        // A row reaching past the region's end is not drawn (starts and strides are far below
-        // 2^63: the sum cannot wrap).
-        if (start + shape.row_stride > graphics_length || video_pens::RowTransparent<shape.groups>(decoded + (start >> 2))) {
+        const int64_t start =
+            ((attributes & 0x40) != 0 ? flipped_start : row_start) + int64_t(shape.code_bytes / 4 * code + odd);
+        // A row reaching past the region's end is not drawn.
+        if (start > last_start || video_pens::RowTransparent<shape.groups>(decoded + start)) {
             blank = stored;
             return;
         }
-        visit(decoded + (start >> 2), (attributes & 0x20) != 0, 32 * kLayer + int(attributes & 31), x);
+        visit(decoded + start, (attributes & 0x20) != 0, 32 * kLayer + int(attributes & 31), x);
     };
     // `count` tiles from x on, their cells from `at` on `step` bytes apart (0: the one cell past
     // graphics RAM), the first at column parity `odd`.
