@@ -137,14 +137,16 @@ inline void WalkTiles(const LineInputs& in, Hidden&& hidden, Visit&& visit) {
     // than 32 bits, so the start value matches none). Blank stretches of a map mostly repeat one
     // cell, which is then passed over as read, unswapped.
     auto cell = [&](const uint8_t* at, int x, uint32_t odd, uint64_t& blank) {
-        uint32_t stored;
-        std::memcpy(&stored, at, 4);
+        uint32_t read;
+        std::memcpy(&read, at, 4);
+        // One register holds the cell as read, compared and kept in 64 bits.
+        uint64_t stored = read;
         if (stored == blank || hidden(x)) return;
         // Hidden from the compiler, so that the swap is not done ahead for the cells passed over.
 #if defined(__GNUC__) || defined(__clang__)
         __asm__("" : "+r"(stored));
 #endif
-        const uint32_t words = FromBigEndian(stored);
+        const uint32_t words = FromBigEndian(uint32_t(stored));
         const uint32_t code = words >> 16 & shape.code_mask, attributes = words & 0xFFFF;
         const int64_t start =
             ((attributes & 0x40) != 0 ? flipped_start : row_start) + int64_t(shape.code_bytes / 4 * code + odd);
