@@ -103,8 +103,9 @@ private:
     // The widest vector steps a line may be composed with: none, byte shuffles (SSSE3), or those
     // of AVX2; each is taken where the processor has it, else the next narrower.
     enum class Vectors { kNone, kShuffles, kWide };
-    // Composes the line straight into colours (video_compose.h).
-    void Compose(int picture_line, uint32_t* destination, bool bordered, Vectors widest) const;
+    // Composes the line straight into colours (video_compose.h), on the bordered path when there
+    // is a border or `general` asks for it.
+    void Compose(int picture_line, uint32_t* destination, bool general, Vectors widest) const;
     template <bool kBordered>
     void DrawLayerAt(int layer, int y, uint16_t* line, uint8_t* priority, uint8_t bit) const;
     template <bool kBordered, int kLayer>
@@ -119,7 +120,7 @@ private:
     void PaletteChanged(int first, int count);
 
     int ClampedBorder() const;
-    const SpriteBands& Bands() const;  // sorted for the current offsets and border
+    const SpriteBands& Bands(int border) const;  // sorted for the current offsets and this (clamped) border
     // The base registers reach a 256 KB window but graphics RAM ends at 192 KB: words past its
     // end read as all ones, as the 68000 would read there.
     uint16_t RamWord(uint32_t offset) const {

@@ -72,7 +72,7 @@ Video::LinePlan Video::Plan(uint16_t layer_control, uint16_t priority_word) {
 int Video::ClampedBorder() const { return std::clamp<int32_t>(border, 0, kMaxBorder); }
 
 void Video::DrawLine(int picture_line, uint32_t* destination) const {
-    Compose(picture_line, destination, ClampedBorder() != 0, Vectors::kWide);
+    Compose(picture_line, destination, false, Vectors::kWide);
 }
 
 void Video::DrawLineGeneral(int picture_line, uint32_t* destination) const {
@@ -80,11 +80,11 @@ void Video::DrawLineGeneral(int picture_line, uint32_t* destination) const {
 }
 
 void Video::DrawLinePortable(int picture_line, uint32_t* destination) const {
-    Compose(picture_line, destination, ClampedBorder() != 0, Vectors::kNone);
+    Compose(picture_line, destination, false, Vectors::kNone);
 }
 
 void Video::DrawLineShuffled(int picture_line, uint32_t* destination) const {
-    Compose(picture_line, destination, ClampedBorder() != 0, Vectors::kShuffles);
+    Compose(picture_line, destination, false, Vectors::kShuffles);
 }
 
 void Video::DrawLayer(int layer, int y, uint16_t* line, uint8_t* priority, uint8_t bit) const {
@@ -115,16 +115,17 @@ void Video::FillInputs(video_compose::LineInputs& in, int y) const {
     in.planes = planes_;
 }
 
-void Video::Compose(int picture_line, uint32_t* destination, bool bordered, Vectors widest) const {
+void Video::Compose(int picture_line, uint32_t* destination, bool general, Vectors widest) const {
     video_compose::LineInputs in;
     FillInputs(in, picture_line + kFirstPictureRaster);
+    const bool bordered = general || in.border != 0;
     const uint16_t layer_control = regs_b_[kLayerControlRegister];
     const uint16_t video_control = regs_a_[kVideoControlRegister];
     const uint64_t key = SlotsKey(layer_control, sprite_priority_, video_control, layer_mask);
     if (key != slots_key_) ChooseSlots(layer_control, video_control, key);
     std::memcpy(in.layers, slots_.layers, sizeof in.layers);
     std::memcpy(in.marks, slots_.marks, sizeof in.marks);
-    if ((layer_mask & 1) != 0) in.bands = &Bands();
+    if ((layer_mask & 1) != 0) in.bands = &Bands(in.border);
     if (widest == Vectors::kWide && video_compose::ComposeLineWide(in, bordered, destination)) return;
     if (widest != Vectors::kNone && video_compose::ComposeLineShuffled(in, bordered, destination)) return;
     video_compose::ComposeLinePortable(in, bordered, destination);
@@ -172,9 +173,8 @@ void Video::DrawTiles(int y, uint16_t* line, uint8_t* priority, uint8_t bit) con
     });
 }
 
-const SpriteBands& Video::Bands() const {
-    sprite_bands_.Update(sprites_, last_sprite_, outputs_[kSpriteYOffsetOutput], outputs_[kSpriteXOffsetOutput],
-                         ClampedBorder());
+const SpriteBands& Video::Bands(int border) const {
+    sprite_bands_.Update(sprites_, last_sprite_, outputs_[kSpriteYOffsetOutput], outputs_[kSpriteXOffsetOutput], border);
     return sprite_bands_;
 }
 
@@ -182,7 +182,7 @@ template <bool kBordered>
 void Video::DrawSpritesAt(int y, uint16_t* line, uint8_t* priority, const uint32_t* masks) const {
     video_compose::LineInputs in;
     FillInputs(in, y);
-    in.bands = &Bands();
+    in.bands = &Bands(in.border);
     const int width = kBordered ? kBaseWidth + 2 * in.border : kBaseWidth;
     video_compose::WalkSprites(in, [&](const uint64_t* groups, bool flip_x, int palette, int sprite_priority,
                                        int left) {
