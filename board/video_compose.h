@@ -124,9 +124,10 @@ inline void WalkTiles(const LineInputs& in, Hidden&& hidden, Visit&& visit) {
     // Where the tile row for code 0 starts, without and with Y flip, counted in the region's 4-byte
     // groups, and the last group a row can start at and end inside the region (row starts and
     // strides are whole groups; far below 2^62: no sum wraps).
-    const int64_t row_start = int64_t(kLayerTiles + shape.row_stride * uint64_t(row_in_tile)) / 4;
-    const int64_t flipped_start = int64_t(kLayerTiles + shape.row_stride * uint64_t(size - 1 - row_in_tile)) / 4;
-    const int64_t last_start = int64_t(in.graphics_length / 4) - int64_t(shape.row_stride / 4);
+    constexpr int64_t kRowGroups = int64_t(shape.row_stride / 4);
+    const int64_t row_start = int64_t(kLayerTiles / 4) + kRowGroups * row_in_tile;
+    const int64_t flipped_start = int64_t(kLayerTiles / 4) + kRowGroups * (size - 1) - kRowGroups * row_in_tile;
+    const int64_t last_start = int64_t(in.graphics_length / 4) - kRowGroups;
     const uint64_t* const decoded = in.decoded;
     const int first_x = -(u & (size - 1));
     const int tiles = (width - first_x + size - 1) / size;
