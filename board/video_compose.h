@@ -82,6 +82,15 @@ inline uint32_t FromBigEndian(uint32_t value) {
     return value;
 }
 
+// Hides `value` from the optimiser here: nothing worked out from it is done ahead of this point
+// or kept alongside it.
+template <class T>
+inline void Opaque(T& value) {
+#if defined(__GNUC__) || defined(__clang__)
+    __asm__("" : "+r"(value));
+#endif
+}
+
 inline uint16_t RamWord(const uint8_t* ram, uint32_t offset) {
     if (offset >= Video::kGraphicsRamBytes - 1) return 0xFFFF;
     return uint16_t(ram[offset] << 8 | ram[offset + 1]);
@@ -143,10 +152,8 @@ inline void WalkTiles(const LineInputs& in, Hidden&& hidden, Visit&& visit) {
         // One register holds the cell as read, compared and kept in 64 bits.
         uint64_t stored = read;
         if (stored == blank || hidden(x)) return;
-        // Hidden from the compiler, so that the swap is not done ahead for the cells passed over.
-#if defined(__GNUC__) || defined(__clang__)
-        __asm__("" : "+r"(stored));
-#endif
+        // So that the swap is not done ahead for the cells passed over.
+        Opaque(stored);
         const uint32_t words = FromBigEndian(uint32_t(stored));
         const uint32_t code = words >> 16 & shape.code_mask, attributes = words & 0xFFFF;
         const int64_t start =
@@ -166,17 +173,23 @@ inline void WalkTiles(const LineInputs& in, Hidden&& hidden, Visit&& visit) {
         constexpr uint32_t kPer = kLayer == 1 ? 2 : 1;
         const uint8_t* const end = at + uint32_t(count) / kPer * kPer * kStep;
         const int left = int(uint32_t(count) % kPer);
+        // Only x steps with the cell's address (not also a pixel and a mark pointer): the cells
+        // passed over cost less.
         if constexpr (kLayer == 1) {
             // Columns in pairs, so each parity keeps its own blank cell in a register.
             uint64_t first_blank = ~0ull, second_blank = ~0ull;
             for (int pairs = count / 2; kStep != 0 ? at != end : pairs-- > 0; at += 2 * kStep, x += 2 * size) {
+                Opaque(x);
                 cell(at, x, odd, first_blank);
                 cell(at + kStep, x + size, odd ^ 1, second_blank);
             }
             if (left != 0) cell(at, x, odd, first_blank);
         } else {
             uint64_t blank = ~0ull;
-            for (int n = count; kStep != 0 ? at != end : n-- > 0; at += kStep, x += size) cell(at, x, 0, blank);
+            for (int n = count; kStep != 0 ? at != end : n-- > 0; at += kStep, x += size) {
+                Opaque(x);
+                cell(at, x, 0, blank);
+            }
         }
     };
     if (!map_inside) {
