@@ -104,6 +104,11 @@ void Video::DrawSprites(int y, uint16_t* line, uint8_t* priority, const uint32_t
     }
 }
 
+inline const SpriteBands& Video::Bands(int border) const {
+    sprite_bands_.Update(sprites_, last_sprite_, outputs_[kSpriteYOffsetOutput], outputs_[kSpriteXOffsetOutput], border);
+    return sprite_bands_;
+}
+
 void Video::FillInputs(video_compose::LineInputs& in, int y) const {
     in.y = y;
     in.border = ClampedBorder();
@@ -171,11 +176,6 @@ void Video::DrawTiles(int y, uint16_t* line, uint8_t* priority, uint8_t bit) con
             video_pens::LayLayerGroup(pens, group_x, width, uint16_t(16 * palette), bit, line, priority);
         }
     });
-}
-
-const SpriteBands& Video::Bands(int border) const {
-    sprite_bands_.Update(sprites_, last_sprite_, outputs_[kSpriteYOffsetOutput], outputs_[kSpriteXOffsetOutput], border);
-    return sprite_bands_;
 }
 
 template <bool kBordered>
