@@ -126,8 +126,6 @@ inline void WalkTiles(const LineInputs& in, Hidden&& hidden, Visit&& visit) {
     static constexpr uint8_t kUnmappedCell[4] = {0xFF, 0xFF, 0xFF, 0xFF};
     const uint32_t map = (uint32_t(regs[kLayer]) << 8) & 0x3C000;
     const bool map_inside = map < Video::kGraphicsRamBytes;
-    const uint8_t* const cells = map_inside ? in.graphics_ram + map + 4 * ((row & low_rows) + 64 * (row & 0x3F & ~low_rows))
-                                            : kUnmappedCell;
     // Byte offset of the cell from column to column.
     constexpr uint32_t column_step = 4 * shape.column_rows;
     // Where the tile row for code 0 starts, without and with Y flip, counted in the region's 4-byte
@@ -193,9 +191,10 @@ inline void WalkTiles(const LineInputs& in, Hidden&& hidden, Visit&& visit) {
         }
     };
     if (!map_inside) {
-        run(std::integral_constant<uint32_t, 0>(), cells, first_x, tiles, first_column & 1);
+        run(std::integral_constant<uint32_t, 0>(), kUnmappedCell, first_x, tiles, first_column & 1);
         return;
     }
+    const uint8_t* const cells = in.graphics_ram + map + 4 * ((row & low_rows) + 64 * (row & 0x3F & ~low_rows));
     // The columns up to the map's right edge, then round from its first column.
     constexpr std::integral_constant<uint32_t, column_step> mapped;
     const int before_wrap = std::min(tiles, 64 - int(first_column));
