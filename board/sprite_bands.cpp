@@ -43,8 +43,7 @@ SpriteEntry Prepare(const uint16_t* words, int y_offset, int x_offset, int borde
 
 }  // namespace
 
-void SpriteBands::Update(const uint16_t* list, int32_t last, int y_offset, int x_offset, int border) {
-    if (valid_ && y_offset_ == y_offset && x_offset_ == x_offset && border_ == border) return;
+void SpriteBands::Sort(const uint16_t* list, int32_t last, int y_offset, int x_offset, int border) {
     valid_ = true;
     y_offset_ = y_offset;
     x_offset_ = x_offset;

@@ -32,7 +32,10 @@ public:
     void Invalidate() { valid_ = false; }
     // Sorts the entries from word index `last` down to 0, unless already sorted for these offsets
     // and this border (pixels on each side of the 384).
-    void Update(const uint16_t* list, int32_t last, int y_offset, int x_offset, int border);
+    void Update(const uint16_t* list, int32_t last, int y_offset, int x_offset, int border) {
+        if (valid_ && y_offset_ == y_offset && x_offset_ == x_offset && border_ == border) return;
+        Sort(list, last, y_offset, x_offset, border);
+    }
     // Entry numbers (word index / 4), last entry first, whose rows may reach raster line y.
     std::span<const uint16_t> At(int y) const {
         const int band = (y & 0x3FF) >> 4;
@@ -42,6 +45,8 @@ public:
 
 private:
     static constexpr int kMaxEntries = 1024 * 17;  // a block of 16 rows reaches at most 17 bands
+
+    void Sort(const uint16_t* list, int32_t last, int y_offset, int x_offset, int border);
 
     bool valid_ = false;
     int y_offset_ = 0;

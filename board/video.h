@@ -103,8 +103,9 @@ private:
     // The widest vector steps a line may be composed with: none, byte shuffles (SSSE3), or those
     // of AVX2; each is taken where the processor has it, else the next narrower.
     enum class Vectors { kNone, kShuffles, kWide };
-    // Composes the line straight into colours (video_compose.h).
-    void Compose(int picture_line, uint32_t* destination, bool bordered, Vectors widest) const;
+    // Composes the line straight into colours (video_compose.h), on the bordered path when there
+    // is a border or `general` asks for it.
+    void Compose(int picture_line, uint32_t* destination, bool general, Vectors widest) const;
     template <bool kBordered>
     void DrawLayerAt(int layer, int y, uint16_t* line, uint8_t* priority, uint8_t bit) const;
     template <bool kBordered, int kLayer>
@@ -113,11 +114,13 @@ private:
     void DrawSpritesAt(int y, uint16_t* line, uint8_t* priority, const uint32_t* masks) const;
     // What every way of drawing reads for raster line y.
     void FillInputs(video_compose::LineInputs& in, int y) const;
+    // Chooses the slots a line draws for these controls (SlotsKey gives `key`).
+    void ChooseSlots(uint16_t layer_control, uint16_t video_control, uint64_t key) const;
     // Palette cache entries first .. first + count - 1 changed.
     void PaletteChanged(int first, int count);
 
     int ClampedBorder() const;
-    const SpriteBands& Bands() const;  // sorted for the current offsets and border
+    const SpriteBands& Bands(int border) const;  // sorted for the current offsets and this (clamped) border
     // The base registers reach a 256 KB window but graphics RAM ends at 192 KB: words past its
     // end read as all ones, as the 68000 would read there.
     uint16_t RamWord(uint32_t offset) const {
@@ -137,10 +140,14 @@ private:
     int32_t last_sprite_ = -4;  // word index of the last entry to draw, -4 for none
     DecodedGraphics decoded_;  // the region's pens, decoded when attached
     mutable SpriteBands sprite_bands_;  // the list sorted for drawing, redone after each latch
-    // The last line's plan, kept for its layer control (high half) and priority word (low half).
-    mutable LinePlan plan_{};
-    mutable uint32_t plan_key_ = 0;
-    mutable bool plan_valid_ = false;
+    // The slots the last line drew, front to back, with their marks, kept for what chose them
+    // (SlotsKey; 0 before the first line).
+    struct Slots {
+        int layers[3];
+        uint8_t marks[3];
+    };
+    mutable Slots slots_{};
+    mutable uint64_t slots_key_ = 0;
 };
 
 }  // namespace korvex

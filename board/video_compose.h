@@ -82,6 +82,15 @@ inline uint32_t FromBigEndian(uint32_t value) {
     return value;
 }
 
+// Hides `value` from the optimiser here: nothing worked out from it is done ahead of this point
+// or kept alongside it.
+template <class T>
+inline void Opaque(T& value) {
+#if defined(__GNUC__) || defined(__clang__)
+    __asm__("" : "+r"(value));
+#endif
+}
+
 inline uint16_t RamWord(const uint8_t* ram, uint32_t offset) {
     if (offset >= Video::kGraphicsRamBytes - 1) return 0xFFFF;
     return uint16_t(ram[offset] << 8 | ram[offset + 1]);
@@ -117,15 +126,16 @@ inline void WalkTiles(const LineInputs& in, Hidden&& hidden, Visit&& visit) {
     static constexpr uint8_t kUnmappedCell[4] = {0xFF, 0xFF, 0xFF, 0xFF};
     const uint32_t map = (uint32_t(regs[kLayer]) << 8) & 0x3C000;
     const bool map_inside = map < Video::kGraphicsRamBytes;
-    const uint8_t* const cells = map_inside ? in.graphics_ram + map + 4 * ((row & low_rows) + 64 * (row & 0x3F & ~low_rows))
-                                            : kUnmappedCell;
     // Byte offset of the cell from column to column.
     constexpr uint32_t column_step = 4 * shape.column_rows;
-    // Region offsets of the tile row for code 0, without and with Y flip.
-    const uint64_t row_start = kLayerTiles + shape.row_stride * uint64_t(row_in_tile);
-    const uint64_t flipped_start = kLayerTiles + shape.row_stride * uint64_t(size - 1 - row_in_tile);
+    // Where the tile row for code 0 starts, without and with Y flip, counted in the region's 4-byte
+    // groups, and the last group a row can start at and end inside the region (row starts and
+    // strides are whole groups; far below 2^62: no sum wraps).
+    constexpr int64_t kRowGroups = int64_t(shape.row_stride / 4);
+    const int64_t row_start = int64_t(kLayerTiles / 4) + kRowGroups * row_in_tile;
+    const int64_t flipped_start = int64_t(kLayerTiles / 4) + kRowGroups * (size - 1) - kRowGroups * row_in_tile;
+    const int64_t last_start = int64_t(in.graphics_length / 4) - kRowGroups;
     const uint64_t* const decoded = in.decoded;
-    const uint64_t graphics_length = in.graphics_length;
     const int first_x = -(u & (size - 1));
     const int tiles = (width - first_x + size - 1) / size;
     const uint32_t first_column = uint32_t(u / size);
@@ -135,24 +145,23 @@ inline void WalkTiles(const LineInputs& in, Hidden&& hidden, Visit&& visit) {
     // than 32 bits, so the start value matches none). Blank stretches of a map mostly repeat one
     // cell, which is then passed over as read, unswapped.
     auto cell = [&](const uint8_t* at, int x, uint32_t odd, uint64_t& blank) {
-        uint32_t stored;
-        std::memcpy(&stored, at, 4);
+        uint32_t read;
+        std::memcpy(&read, at, 4);
+        // One register holds the cell as read, compared and kept in 64 bits.
+        uint64_t stored = read;
         if (stored == blank || hidden(x)) return;
-        // Hidden from the compiler, so that the swap is not done ahead for the cells passed over.
-#if defined(__GNUC__) || defined(__clang__)
-        __asm__("" : "+r"(stored));
-#endif
-        const uint32_t words = FromBigEndian(stored);
+        // So that the swap is not done ahead for the cells passed over.
+        Opaque(stored);
+        const uint32_t words = FromBigEndian(uint32_t(stored));
         const uint32_t code = words >> 16 & shape.code_mask, attributes = words & 0xFFFF;
-        const uint64_t start =
-            ((attributes & 0x40) != 0 ? flipped_start : row_start) + shape.code_bytes * code + 4 * odd;
-        // A row reaching past the region's end is not drawn (starts and strides are far below
-        // 2^63: the sum cannot wrap).
-        if (start + shape.row_stride > graphics_length || video_pens::RowTransparent<shape.groups>(decoded + (start >> 2))) {
+        const int64_t start =
+            ((attributes & 0x40) != 0 ? flipped_start : row_start) + int64_t(shape.code_bytes / 4 * code + odd);
+        // A row reaching past the region's end is not drawn.
+        if (start > last_start || video_pens::RowTransparent<shape.groups>(decoded + start)) {
             blank = stored;
             return;
         }
-        visit(decoded + (start >> 2), (attributes & 0x20) != 0, 32 * kLayer + int(attributes & 31), x);
+        visit(decoded + start, (attributes & 0x20) != 0, 32 * kLayer + int(attributes & 31), x);
     };
     // `count` tiles from x on, their cells from `at` on `step` bytes apart (0: the one cell past
     // graphics RAM), the first at column parity `odd`.
@@ -162,23 +171,30 @@ inline void WalkTiles(const LineInputs& in, Hidden&& hidden, Visit&& visit) {
         constexpr uint32_t kPer = kLayer == 1 ? 2 : 1;
         const uint8_t* const end = at + uint32_t(count) / kPer * kPer * kStep;
         const int left = int(uint32_t(count) % kPer);
+        // Only x steps with the cell's address (not also a pixel and a mark pointer): the cells
+        // passed over cost less.
         if constexpr (kLayer == 1) {
             // Columns in pairs, so each parity keeps its own blank cell in a register.
             uint64_t first_blank = ~0ull, second_blank = ~0ull;
             for (int pairs = count / 2; kStep != 0 ? at != end : pairs-- > 0; at += 2 * kStep, x += 2 * size) {
+                Opaque(x);
                 cell(at, x, odd, first_blank);
                 cell(at + kStep, x + size, odd ^ 1, second_blank);
             }
             if (left != 0) cell(at, x, odd, first_blank);
         } else {
             uint64_t blank = ~0ull;
-            for (int n = count; kStep != 0 ? at != end : n-- > 0; at += kStep, x += size) cell(at, x, 0, blank);
+            for (int n = count; kStep != 0 ? at != end : n-- > 0; at += kStep, x += size) {
+                Opaque(x);
+                cell(at, x, 0, blank);
+            }
         }
     };
     if (!map_inside) {
-        run(std::integral_constant<uint32_t, 0>(), cells, first_x, tiles, first_column & 1);
+        run(std::integral_constant<uint32_t, 0>(), kUnmappedCell, first_x, tiles, first_column & 1);
         return;
     }
+    const uint8_t* const cells = in.graphics_ram + map + 4 * ((row & low_rows) + 64 * (row & 0x3F & ~low_rows));
     // The columns up to the map's right edge, then round from its first column.
     constexpr std::integral_constant<uint32_t, column_step> mapped;
     const int before_wrap = std::min(tiles, 64 - int(first_column));

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 
 #include "board/video.h"
 #include "board/video_compose.h"
@@ -19,6 +20,14 @@ bool LayerShown(int layer, uint16_t layer_control, uint16_t video_control) {
     const bool enabled = (layer_control >> layer & 1) != 0;
     if (layer == 1) return enabled;
     return enabled && (video_control >> layer & 1) != 0;
+}
+
+// Everything that chooses a line's slots: the layer control, the latched priority word, the video
+// control's bits that show layers 2 and 3, and the layer mask's bits of layers 1-3; bit 8 is set,
+// so no key is 0.
+uint64_t SlotsKey(uint16_t layer_control, uint16_t priority_word, uint16_t video_control, uint32_t layer_mask) {
+    return uint64_t(layer_control) << 32 | uint32_t(priority_word) << 16 | 0x100u | (video_control & 0x0Cu) << 2 |
+           (layer_mask & 0x0Eu);
 }
 
 }  // namespace
@@ -63,7 +72,7 @@ Video::LinePlan Video::Plan(uint16_t layer_control, uint16_t priority_word) {
 int Video::ClampedBorder() const { return std::clamp<int32_t>(border, 0, kMaxBorder); }
 
 void Video::DrawLine(int picture_line, uint32_t* destination) const {
-    Compose(picture_line, destination, ClampedBorder() != 0, Vectors::kWide);
+    Compose(picture_line, destination, false, Vectors::kWide);
 }
 
 void Video::DrawLineGeneral(int picture_line, uint32_t* destination) const {
@@ -71,11 +80,11 @@ void Video::DrawLineGeneral(int picture_line, uint32_t* destination) const {
 }
 
 void Video::DrawLinePortable(int picture_line, uint32_t* destination) const {
-    Compose(picture_line, destination, ClampedBorder() != 0, Vectors::kNone);
+    Compose(picture_line, destination, false, Vectors::kNone);
 }
 
 void Video::DrawLineShuffled(int picture_line, uint32_t* destination) const {
-    Compose(picture_line, destination, ClampedBorder() != 0, Vectors::kShuffles);
+    Compose(picture_line, destination, false, Vectors::kShuffles);
 }
 
 void Video::DrawLayer(int layer, int y, uint16_t* line, uint8_t* priority, uint8_t bit) const {
@@ -95,6 +104,11 @@ void Video::DrawSprites(int y, uint16_t* line, uint8_t* priority, const uint32_t
     }
 }
 
+inline const SpriteBands& Video::Bands(int border) const {
+    sprite_bands_.Update(sprites_, last_sprite_, outputs_[kSpriteYOffsetOutput], outputs_[kSpriteXOffsetOutput], border);
+    return sprite_bands_;
+}
+
 void Video::FillInputs(video_compose::LineInputs& in, int y) const {
     in.y = y;
     in.border = ClampedBorder();
@@ -106,32 +120,36 @@ void Video::FillInputs(video_compose::LineInputs& in, int y) const {
     in.planes = planes_;
 }
 
-void Video::Compose(int picture_line, uint32_t* destination, bool bordered, Vectors widest) const {
+void Video::Compose(int picture_line, uint32_t* destination, bool general, Vectors widest) const {
     video_compose::LineInputs in;
     FillInputs(in, picture_line + kFirstPictureRaster);
+    const bool bordered = general || in.border != 0;
     const uint16_t layer_control = regs_b_[kLayerControlRegister];
     const uint16_t video_control = regs_a_[kVideoControlRegister];
-    // The plan changes only with the layer control and the latched priority word.
-    const uint32_t plan_key = uint32_t(layer_control) << 16 | sprite_priority_;
-    if (!plan_valid_ || plan_key_ != plan_key) {
-        plan_ = Plan(layer_control, sprite_priority_);
-        plan_key_ = plan_key;
-        plan_valid_ = true;
-    }
-    // Only each pixel's frontmost pen shows, and a sprite's mask hides it behind the frontmost
-    // slot that drew exactly where it hides it behind all that drew: the slots go front to back,
-    // each filling the pixels still empty, and leave their mark there where sprites will read it.
-    for (int slot = 2, k = 0; slot >= 0; --slot) {
-        const int layer = plan_.layers[slot];
-        if (layer == 0 || (layer_mask >> layer & 1) == 0 || !LayerShown(layer, layer_control, video_control)) continue;
-        in.layers[k] = layer;
-        in.marks[k] = plan_.marks[slot];
-        ++k;
-    }
-    if ((layer_mask & 1) != 0) in.bands = &Bands();
+    const uint64_t key = SlotsKey(layer_control, sprite_priority_, video_control, layer_mask);
+    if (key != slots_key_) ChooseSlots(layer_control, video_control, key);
+    std::memcpy(in.layers, slots_.layers, sizeof in.layers);
+    std::memcpy(in.marks, slots_.marks, sizeof in.marks);
+    if ((layer_mask & 1) != 0) in.bands = &Bands(in.border);
     if (widest == Vectors::kWide && video_compose::ComposeLineWide(in, bordered, destination)) return;
     if (widest != Vectors::kNone && video_compose::ComposeLineShuffled(in, bordered, destination)) return;
     video_compose::ComposeLinePortable(in, bordered, destination);
+}
+
+void Video::ChooseSlots(uint16_t layer_control, uint16_t video_control, uint64_t key) const {
+    const LinePlan plan = Plan(layer_control, sprite_priority_);
+    // Only each pixel's frontmost pen shows, and a sprite's mask hides it behind the frontmost
+    // slot that drew exactly where it hides it behind all that drew: the slots go front to back,
+    // each filling the pixels still empty, and leave their mark there where sprites will read it.
+    slots_ = Slots{};
+    for (int slot = 2, k = 0; slot >= 0; --slot) {
+        const int layer = plan.layers[slot];
+        if (layer == 0 || (layer_mask >> layer & 1) == 0 || !LayerShown(layer, layer_control, video_control)) continue;
+        slots_.layers[k] = layer;
+        slots_.marks[k] = plan.marks[slot];
+        ++k;
+    }
+    slots_key_ = key;
 }
 
 template <bool kBordered>
@@ -160,17 +178,11 @@ void Video::DrawTiles(int y, uint16_t* line, uint8_t* priority, uint8_t bit) con
     });
 }
 
-const SpriteBands& Video::Bands() const {
-    sprite_bands_.Update(sprites_, last_sprite_, outputs_[kSpriteYOffsetOutput], outputs_[kSpriteXOffsetOutput],
-                         ClampedBorder());
-    return sprite_bands_;
-}
-
 template <bool kBordered>
 void Video::DrawSpritesAt(int y, uint16_t* line, uint8_t* priority, const uint32_t* masks) const {
     video_compose::LineInputs in;
     FillInputs(in, y);
-    in.bands = &Bands();
+    in.bands = &Bands(in.border);
     const int width = kBordered ? kBaseWidth + 2 * in.border : kBaseWidth;
     video_compose::WalkSprites(in, [&](const uint64_t* groups, bool flip_x, int palette, int sprite_priority,
                                        int left) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <random>
 
 #include "board/state_stream.h"
@@ -117,6 +118,55 @@ TEST(VideoPaths, LinesEqualTheSlotsDrawnBackToFront) {
             ASSERT_EQ(Draw(scene, border, line, false), BackToFront(scene, border, line))
                 << "state " << state << " line " << line << " border " << border;
         }
+    }
+}
+
+// A line follows every control that chooses its slots, also where the layer control stays as it
+// was for the line before: the layer mask, the video control's bits that show layers 2 and 3, and
+// the latched priority word.
+TEST(VideoPaths, LinesFollowEveryControlThatChoosesTheirSlots) {
+    std::mt19937 random(31);
+    // Every tile code inside the region, half the pixels transparent: each slot shows somewhere.
+    Scene scene(0x1000000);
+    for (size_t i = 0; i < scene.graphics.size(); i += 4) {
+        const uint8_t clear = uint8_t(random());
+        for (size_t p = 0; p < 4; ++p) scene.graphics[i + p] = uint8_t(random() | clear);
+    }
+    scene.GraphicsWritten();
+    Randomize(scene, random, 1);
+    const uint16_t bases[5] = {0x9200, 0x9000, 0x9040, 0x9080, 0x9100};  // tilemaps inside graphics RAM
+    std::copy(bases, bases + 5, scene.regs_a);
+    scene.regs_a[17] = 0x0C;
+    scene.regs_b[19] = video_test::LayerControl(0, 1, 2, 3);
+    scene.video.layer_mask = 15;
+    scene.outputs[2] = 0;
+    scene.video.LatchSprites(scene.objects);
+    auto picture = [&scene](const char* what) {
+        std::vector<uint32_t> lines;
+        for (int line = 0; line < 224; line += 8) {
+            const std::vector<uint32_t> drawn = Draw(scene, 0, line, false);
+            EXPECT_EQ(drawn, BackToFront(scene, 0, line)) << what << ", line " << line;
+            lines.insert(lines.end(), drawn.begin(), drawn.end());
+        }
+        return lines;
+    };
+    std::vector<uint32_t> before = picture("first");
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"layer 1 masked out", [&] { scene.video.layer_mask = 13; }},
+        {"layer 1 back", [&] { scene.video.layer_mask = 15; }},
+        {"layer 2 hidden by the video control", [&] { scene.regs_a[17] = 0x08; }},
+        {"layer 3 hidden as well", [&] { scene.regs_a[17] = 0; }},
+        {"layers shown again", [&] { scene.regs_a[17] = 0x0C; }},
+        {"sprites behind every layer", [&] {
+             scene.outputs[2] = 0x7770;
+             scene.video.LatchSprites(scene.objects);
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        std::vector<uint32_t> after = picture(what);
+        EXPECT_NE(after, before) << what << " changes nothing on these lines";
+        before = std::move(after);
     }
 }
 
