@@ -63,7 +63,7 @@ void Video::BuildPalette() {
             continue;
         }
         uint32_t* colours = palette_ + page * kPageEntries;
-        for (int n = 0; n < kPageEntries; ++n, position += 2) colours[n] = Colour(RamWord(position & 0x3FFFF));
+        for (int n = 0; n < kPageEntries; ++n, position += 2) colours[n] = Colour(RamWord(graphics_ram_, position & 0x3FFFF));
         PaletteChanged(page * kPageEntries, kPageEntries);
     }
 }

@@ -70,6 +70,13 @@ public:
 
     // Colour of a palette word: brightness in bits 12-15, red, green, blue nibbles below.
     static uint32_t Colour(uint16_t word);
+    // The word at `offset` of graphics RAM `ram`. The base registers reach a 256 KB window but
+    // graphics RAM ends at 192 KB: words past its end read as all ones, as the 68000 would read
+    // there.
+    static uint16_t RamWord(const uint8_t* ram, uint32_t offset) {
+        if (offset >= kGraphicsRamBytes - 1) return 0xFFFF;
+        return uint16_t(ram[offset] << 8 | ram[offset + 1]);
+    }
 
     const uint32_t* Palette() const { return palette_; }
 
@@ -78,7 +85,6 @@ public:
     struct PalettePlanes {
         alignas(16) uint8_t bytes[4][16];
     };
-    const PalettePlanes* Planes() const { return planes_; }
     const uint16_t* SpriteList() const { return sprites_; }
     uint16_t SpritePriority() const { return sprite_priority_; }
     int32_t LastSprite() const { return last_sprite_; }
@@ -121,12 +127,6 @@ private:
 
     int ClampedBorder() const;
     const SpriteBands& Bands(int border) const;  // sorted for the current offsets and this (clamped) border
-    // The base registers reach a 256 KB window but graphics RAM ends at 192 KB: words past its
-    // end read as all ones, as the 68000 would read there.
-    uint16_t RamWord(uint32_t offset) const {
-        if (offset >= kGraphicsRamBytes - 1) return 0xFFFF;
-        return uint16_t(graphics_ram_[offset] << 8 | graphics_ram_[offset + 1]);
-    }
 
     uint64_t graphics_length_ = 0;
     const uint8_t* graphics_ram_ = nullptr;

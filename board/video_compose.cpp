@@ -243,11 +243,7 @@ bool ComposeLineWide(const LineInputs&, bool, uint32_t*) { return false; }
 #endif
 
 void ComposeLinePortable(const LineInputs& in, bool bordered, uint32_t* destination) {
-    if (bordered) {
-        ComposeLine<true, PortablePixels>(in, destination);
-    } else {
-        ComposeLine<false, PortablePixels>(in, destination);
-    }
+    ComposeLineWith<PortablePixels>(in, bordered, destination);
 }
 
 }  // namespace korvex::video_compose

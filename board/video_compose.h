@@ -91,11 +91,6 @@ inline void Opaque(T& value) {
 #endif
 }
 
-inline uint16_t RamWord(const uint8_t* ram, uint32_t offset) {
-    if (offset >= Video::kGraphicsRamBytes - 1) return 0xFFFF;
-    return uint16_t(ram[offset] << 8 | ram[offset + 1]);
-}
-
 // Visits the tile rows of layer kLayer on the line, left to right: visit(groups, flip_x,
 // palette, x) for each row that lies in the graphics region, with its decoded groups in memory
 // order, its X flip, its palette number (32 x layer + attribute palette: 16 x it is the colour
@@ -115,7 +110,7 @@ inline void WalkTiles(const LineInputs& in, Hidden&& hidden, Visit&& visit) {
     const int scroll_y = regs[2 * kLayer + 5];
     if (kLayer == 2 && (regs[kVideoControlRegister] & 1) != 0) {
         const uint32_t table = (uint32_t(regs[kRowScrollBaseRegister]) << 8) & 0x3F800;
-        scroll_x += RamWord(in.graphics_ram, table + 2 * ((regs[kRowScrollStartRegister] + in.y) & 0x3FF));
+        scroll_x += Video::RamWord(in.graphics_ram, table + 2 * ((regs[kRowScrollStartRegister] + in.y) & 0x3FF));
     }
     const int v = (scroll_y + in.y) & map_mask;
     const int row = v / size;
@@ -324,6 +319,16 @@ template <bool kBordered, class Pixels>
     }
     if (in.bands != nullptr) ComposeSprites<Pixels>(in, out, cover);
     Pixels::CopyOut(destination, out, width);
+}
+
+// The line on the bordered path or the fixed 384-pixel one, with pixel policy Pixels.
+template <class Pixels>
+void ComposeLineWith(const LineInputs& in, bool bordered, uint32_t* destination) {
+    if (bordered) {
+        ComposeLine<true, Pixels>(in, destination);
+    } else {
+        ComposeLine<false, Pixels>(in, destination);
+    }
 }
 
 }  // namespace

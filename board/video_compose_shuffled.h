@@ -289,11 +289,7 @@ struct ShuffledPixels {
 }  // namespace
 
 void VTRL_COMPOSE_FUNCTION(const LineInputs& in, bool bordered, uint32_t* destination) {
-    if (bordered) {
-        ComposeLine<true, ShuffledPixels>(in, destination);
-    } else {
-        ComposeLine<false, ShuffledPixels>(in, destination);
-    }
+    ComposeLineWith<ShuffledPixels>(in, bordered, destination);
 }
 
 }  // namespace korvex::video_compose
