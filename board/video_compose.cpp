@@ -164,7 +164,7 @@ struct PortablePixels {
     // pen over an empty pixel (cover 0) takes its colour and leaves `mark`; without kBehind every
     // pixel is empty, and its marks are not read.
     template <int kPixels, bool kBehind>
-    static void LayUnder(const uint64_t* groups, bool flip_x, const LineInputs& in, int palette, uint32_t* out,
+    static void LayUnder(const uint64_t* groups, bool flip_x, const LineInputs& in, size_t palette, uint32_t* out,
                          uint8_t* cover, uint8_t mark) {
         constexpr int kWords = kPixels / 8;
         uint64_t pens[kWords], keep[kWords];

@@ -10,6 +10,7 @@
 // built for its own instruction set, that no other file can be linked against.
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -94,7 +95,8 @@ inline void Opaque(T& value) {
 // Visits the tile rows of layer kLayer on the line, left to right: visit(groups, flip_x,
 // palette, x) for each row that lies in the graphics region, with its decoded groups in memory
 // order, its X flip, its palette number (32 x layer + attribute palette: 16 x it is the colour
-// index of pen 0) and the line position of its left pixel (-31 to the line's width - 1).
+// index of pen 0) and the line position of its left pixel (-31 to the line's width - 1). Both
+// are pointer-wide, so no batch widens them again.
 // Tiles at positions x where hidden(x) holds are passed over.
 template <bool kBordered, int kLayer, class Hidden, class Visit>
 inline void WalkTiles(const LineInputs& in, Hidden&& hidden, Visit&& visit) {
@@ -139,7 +141,7 @@ inline void WalkTiles(const LineInputs& in, Hidden&& hidden, Visit&& visit) {
     // parity whose row draws nothing: past the region's end or all transparent (no cell holds more
     // than 32 bits, so the start value matches none). Blank stretches of a map mostly repeat one
     // cell, which is then passed over as read, unswapped.
-    auto cell = [&](const uint8_t* at, int x, uint32_t odd, uint64_t& blank) {
+    auto cell = [&](const uint8_t* at, ptrdiff_t x, uint32_t odd, uint64_t& blank) {
         uint32_t read;
         std::memcpy(&read, at, 4);
         // One register holds the cell as read, compared and kept in 64 bits.
@@ -156,11 +158,11 @@ inline void WalkTiles(const LineInputs& in, Hidden&& hidden, Visit&& visit) {
             blank = stored;
             return;
         }
-        visit(decoded + start, (attributes & 0x20) != 0, 32 * kLayer + int(attributes & 31), x);
+        visit(decoded + start, (attributes & 0x20) != 0, 32 * size_t(kLayer) + (attributes & 31), x);
     };
     // `count` tiles from x on, their cells from `at` on `step` bytes apart (0: the one cell past
     // graphics RAM), the first at column parity `odd`.
-    auto run = [&](auto step, const uint8_t* at, int x, int count, uint32_t odd) {
+    auto run = [&](auto step, const uint8_t* at, ptrdiff_t x, int count, uint32_t odd) {
         constexpr uint32_t kStep = decltype(step)::value;
         // Up to the last tile (the last pair of layer 1), by the cell's address.
         constexpr uint32_t kPer = kLayer == 1 ? 2 : 1;
@@ -266,16 +268,17 @@ template <bool kBordered, int kLayer, bool kBehind, class Pixels>
 void ComposeTiles(const LineInputs& in, uint32_t* out, uint8_t* cover, uint8_t mark) {
     // Behind the first slot, a tile whose every pixel is covered already shows nowhere.
     constexpr int kSize = kLayerShapes[kLayer].size;
-    auto hidden = [&](int x) { return kBehind && Pixels::template AllCovered<kSize>(cover + x); };
-    WalkTiles<kBordered, kLayer>(in, hidden, [&](const uint64_t* groups, bool flip_x, int palette, int x) {
+    auto hidden = [&](ptrdiff_t x) { return kBehind && Pixels::template AllCovered<kSize>(cover + x); };
+    WalkTiles<kBordered, kLayer>(in, hidden, [&](const uint64_t* groups, bool flip_x, size_t palette, ptrdiff_t x) {
         constexpr int kPixels = kLayer == 1 ? 8 : 16;
-        auto lay = [&](const uint64_t* batch, int at) {
+        auto lay = [&](const uint64_t* batch, ptrdiff_t at) {
             Pixels::template LayUnder<kPixels, kBehind>(batch, flip_x, in, palette, out + at, cover + at, mark);
         };
         if constexpr (kLayer == 3) {
             // With X flip the row's two halves change places as well.
-            lay(groups + (flip_x ? 2 : 0), x);
-            lay(groups + (flip_x ? 0 : 2), x + 16);
+            const size_t left = flip_x ? 2 : 0;
+            lay(groups + left, x);
+            lay(groups + (left ^ 2), x + 16);
         } else {
             lay(groups, x);
         }

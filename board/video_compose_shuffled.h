@@ -188,7 +188,7 @@ struct ShuffledPixels {
     // at a time wide, else four at a time in named values (an array of them would go through
     // memory).
     template <int kPixels>
-    static void PutColours(__m128i pens, __m128i keep, int bits, const LineInputs& in, int palette, uint32_t* out) {
+    static void PutColours(__m128i pens, __m128i keep, int bits, const LineInputs& in, size_t palette, uint32_t* out) {
         constexpr int kAll = (1 << kPixels) - 1;
         if constexpr (kWide) {
             const __m256i* colours = reinterpret_cast<const __m256i*>(in.palette + 16 * palette);
@@ -233,7 +233,7 @@ struct ShuffledPixels {
 
     // Without kBehind every pixel under the batch is empty, and its marks are not read.
     template <int kPixels, bool kBehind>
-    static void LayUnder(const uint64_t* groups, bool flip_x, const LineInputs& in, int palette, uint32_t* out,
+    static void LayUnder(const uint64_t* groups, bool flip_x, const LineInputs& in, size_t palette, uint32_t* out,
                          uint8_t* cover, uint8_t mark) {
         const __m128i pens = LoadPens<kPixels>(groups, flip_x);
         const __m128i clear = _mm_cmpeq_epi8(pens, _mm_set1_epi8(video_pens::kTransparentPen));
