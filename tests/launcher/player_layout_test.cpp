@@ -1,12 +1,14 @@
 // The two programs as a player gets them, run where they lie, nothing copied: side by side in
 // the build's program folder, and installed side by side by `cmake --install`. The launcher
 // finds the game beside it, --play runs that game on the test set and ends with its status,
-// and the game started with no arguments hands over to the launcher beside it.
+// and the game started with no arguments hands over to the launcher beside it. Installed, the
+// SDL library the two load lies in a folder of their own, never straight in PREFIX/lib.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "launcher/support/launcher_copy.h"
@@ -40,6 +42,7 @@ class PlayerLayout : public testing::TestWithParam<Layout>, protected LauncherRu
                 VTRL_CMAKE, {"--install", VTRL_BUILD_DIR, "--prefix", prefix}, {"PATH=/usr/bin:/bin"});
             ASSERT_EQ(install.status, 0) << install.error_output;
             folder_ = prefix + "/bin";
+            private_libraries_ = prefix + "/lib/vtrl";
         }
         launcher_ = folder_ + "/vtrl-launcher";
         game_ = folder_ + "/vtrl_app";
@@ -52,6 +55,17 @@ class PlayerLayout : public testing::TestWithParam<Layout>, protected LauncherRu
                                         "PATH=" + sandbox_.bin(), "SDL_VIDEO_DRIVER=offscreen",
                                         "SDL_AUDIO_DRIVER=dummy", "KORVEX_AUDIO_LOG=1"});
     }
+    // Where the running process mapped SDL from; empty when it has no SDL mapped.
+    static std::string sdl_loaded_by(pid_t process) {
+        std::ifstream maps("/proc/" + std::to_string(process) + "/maps");
+        for (std::string line; std::getline(maps, line);) {
+            const size_t path = line.find('/');
+            if (path != std::string::npos && fs::path(line.substr(path)).filename().string().starts_with("libSDL3.so"))
+                return line.substr(path);
+        }
+        return {};
+    }
+
     std::string preferences() const { return sandbox_.home() + "/.local/share/Vantorel"; }
     void store_preferences() const {
         write_text(preferences() + "/launcher.ini", "[game]\nrom=" + test_set_zip() + "\n[audio]\nmuted=1\n");
@@ -70,11 +84,19 @@ class PlayerLayout : public testing::TestWithParam<Layout>, protected LauncherRu
     }
 
     std::string folder_, game_;
+    std::string private_libraries_;  // installed only
 };
 
 TEST_P(PlayerLayout, BothProgramsLieInOneFolderAndTheLauncherFindsTheGame) {
     EXPECT_EQ(fs::path(VTRL_APP).parent_path(), fs::path(VTRL_LAUNCHER).parent_path());
     EXPECT_TRUE(fs::exists(game_));
+    if (!private_libraries_.empty()) {
+        std::vector<std::string> in_lib;
+        for (const auto& entry : fs::directory_iterator(fs::path(private_libraries_).parent_path()))
+            in_lib.push_back(entry.path().filename());
+        EXPECT_EQ(in_lib, std::vector<std::string>{"vtrl"}) << "nothing of ours lies straight in PREFIX/lib";
+        EXPECT_TRUE(fs::is_regular_file(private_libraries_ + "/libSDL3.so.0"));
+    }
     store_launcher_ini("[game]\nrom=" + test_set_zip() + "\n");
     const ProcessResult run = launch("", "found");
     ASSERT_EQ(run.status, 0) << run.error_output;
@@ -93,6 +115,8 @@ TEST_P(PlayerLayout, PlayRunsTheGameBesideItAndEndsWithItsStatus) {
         FAIL() << "no game plays; game.log:\n" << read_text(preferences() + "/logs/game.log");
     }
     EXPECT_EQ(parent_of(game), launcher);
+    if (!private_libraries_.empty())
+        EXPECT_EQ(fs::path(sdl_loaded_by(game)).parent_path(), fs::path(private_libraries_));
     EXPECT_EQ(command_line_of(game),
               (std::vector<std::string>{game_, "--rom", test_set_zip(), "--eeprom",
                                         preferences() + "/saves/eeprom.bin", "--settings",
