@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "board/romset/region_reach.h"
 #include "board/romset/rom_sources.h"
 #include "board/romset/unshuffle_graphics.h"
 
@@ -13,6 +14,8 @@ namespace {
 
 constexpr size_t kGroupFiles = 4;
 constexpr size_t kBankBytes = 0x200000;  // graphics are unshuffled in 2 MiB banks
+// A group's four files fill four times their length of the graphics region.
+constexpr uint64_t kLargestGraphicsFile = kGraphicsReach / kGroupFiles;
 
 std::string FolderOf(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -72,12 +75,13 @@ void AppendAsStored(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& reg
 
 using Append = void (*)(const std::vector<uint8_t>&, std::vector<uint8_t>&);
 
-bool LoadRegion(const RomSources& sources, const std::vector<RomFile>& files, Append append,
+// Each file is at most `reach` long: the region holds nothing the board could reach past that.
+bool LoadRegion(const RomSources& sources, const std::vector<RomFile>& files, uint64_t reach, Append append,
                 std::vector<uint8_t>& region, std::string& error) {
     region.clear();
     std::vector<uint8_t> bytes;
     for (const RomFile& file : files) {
-        if (!sources.FindSetFile(file, bytes, error)) return false;
+        if (!sources.FindSetFile(file, reach, bytes, error)) return false;
         append(bytes, region);
     }
     return true;
@@ -88,7 +92,7 @@ bool AppendGraphicsGroup(const RomSources& sources, const RomFile* group, std::v
                          std::string& error) {
     std::array<std::vector<uint8_t>, kGroupFiles> files;
     for (size_t f = 0; f < kGroupFiles; ++f) {
-        if (!sources.FindSetFile(group[f], files[f], error)) return false;
+        if (!sources.FindSetFile(group[f], kLargestGraphicsFile, files[f], error)) return false;
         if (files[f].size() != files[0].size()) {
             error = "graphics files of different sizes";
             return false;
@@ -132,10 +136,11 @@ bool LoadRomSet(const std::string& path, const RomSetDescription& description, R
     RomSources sources;
     std::string message;
     bool loaded = BuildSources(path, description, sources, message) &&
-                  LoadRegion(sources, description.program_files, AppendSwapped, set.program, message) &&
+                  LoadRegion(sources, description.program_files, kProgramReach, AppendSwapped, set.program, message) &&
                   LoadGraphics(sources, description, set.graphics, message) &&
-                  LoadRegion(sources, description.sound_files, AppendAsStored, set.sound_program, message) &&
-                  LoadRegion(sources, description.sample_files, AppendSwapped, set.samples, message);
+                  LoadRegion(sources, description.sound_files, kSoundProgramReach, AppendAsStored, set.sound_program,
+                             message) &&
+                  LoadRegion(sources, description.sample_files, kSamplesReach, AppendSwapped, set.samples, message);
     if (!loaded) {
         error = message;
         return false;

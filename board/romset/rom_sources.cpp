@@ -23,20 +23,39 @@ bool Matches(const ZipEntry& entry, const RomFile& wanted) {
     return BaseName(entry.name) == wanted.name;
 }
 
-bool FetchLoose(const std::string& folder, const RomFile& wanted, std::vector<uint8_t>& out, std::string& error) {
+// The message for a loose file that is not the wanted one, cut to 159 characters.
+std::string NotTheFile(const std::string& name, const std::string& why) {
+    return (name + " is not the file this port is made from (" + why + ")").substr(0, 159);
+}
+
+std::string WrongCrc(const std::string& name, uint32_t found, uint32_t expected) {
+    char why[40];
+    std::snprintf(why, sizeof why, "CRC32 %08x, expected %08x", unsigned(found), unsigned(expected));
+    return NotTheFile(name, why);
+}
+
+std::string TooLong(const std::string& name, uint64_t length, uint64_t largest) {
+    return NotTheFile(name, std::to_string(length) + " bytes, expected at most " + std::to_string(largest));
+}
+
+bool FetchLoose(const std::string& folder, const RomFile& wanted, uint64_t largest, std::vector<uint8_t>& out,
+                std::string& error) {
     std::string path = folder + "/" + wanted.name;
     InputFile file;
-    if (!file.Open(path) || !file.ReadAt(0, file.Length(), out)) {
+    const bool opened = file.Open(path);
+    // Its length alone tells a file too long for the board: nothing of it is read.
+    if (opened && file.Length() > largest) {
+        error = TooLong(wanted.name, file.Length(), largest);
+        return false;
+    }
+    if (!opened || !file.ReadAt(0, file.Length(), out)) {
         error = "missing file: " + path;
         return false;
     }
     if (wanted.crc32 == 0) return true;
     uint32_t found = Crc32(out);
     if (found != wanted.crc32) {
-        char message[160];  // the message is cut to 159 characters
-        std::snprintf(message, sizeof message, "%s is not the file this port is made from (CRC32 %08x, expected %08x)",
-                      wanted.name.c_str(), unsigned(found), unsigned(wanted.crc32));
-        error = message;
+        error = WrongCrc(wanted.name, found, wanted.crc32);
         return false;
     }
     return true;
@@ -44,12 +63,13 @@ bool FetchLoose(const std::string& folder, const RomFile& wanted, std::vector<ui
 
 }  // namespace
 
-bool RomSources::FindSetFile(const RomFile& wanted, std::vector<uint8_t>& out, std::string& error) const {
+bool RomSources::FindSetFile(const RomFile& wanted, uint64_t largest, std::vector<uint8_t>& out,
+                             std::string& error) const {
     for (const ZipArchive& archive : archives) {
         for (const ZipEntry& entry : archive.entries) {
             if (!Matches(entry, wanted)) continue;
             // The zip's stored CRC32 only finds the entry; the data's own CRC32 is what counts.
-            if (!UnpackZipEntry(archive.path, entry, out) || (wanted.crc32 != 0 && Crc32(out) != wanted.crc32)) {
+            if (!UnpackZipEntry(archive.path, entry, largest, out) || (wanted.crc32 != 0 && Crc32(out) != wanted.crc32)) {
                 error = "could not unpack " + entry.name + " from " + archive.path;
                 return false;
             }
@@ -60,7 +80,7 @@ bool RomSources::FindSetFile(const RomFile& wanted, std::vector<uint8_t>& out, s
         error = "the set has no " + wanted.name + " (it may be in the parent set's zip, which should be beside this one)";
         return false;
     }
-    return FetchLoose(folder, wanted, out, error);
+    return FetchLoose(folder, wanted, largest, out, error);
 }
 
 }  // namespace korvex

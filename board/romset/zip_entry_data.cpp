@@ -13,6 +13,18 @@ namespace {
 constexpr uint32_t kLocalSignature = 0x04034B50;
 constexpr uint32_t kLocalHeaderSize = 30;
 constexpr size_t kFirstInflateChunk = 64 * 1024;
+constexpr uint64_t kDeflateHeaderRoom = 1024;
+
+// What an entry's sizes allow before anything of it is read: an unpacked size within the
+// caller's bound, a stored entry as long as its data, and deflate no longer than its codes
+// can take (at most 15 bits a literal byte, 48 bits a match of 3 bytes or more: under two
+// bytes a byte) plus room for a block header.
+bool SizesFit(const ZipEntry& entry, uint64_t largest) {
+    if (entry.uncompressed_size > largest) return false;
+    if (entry.method == 0) return entry.compressed_size == entry.uncompressed_size;
+    if (entry.method == 8) return entry.compressed_size <= 2 * uint64_t(entry.uncompressed_size) + kDeflateHeaderRoom;
+    return false;
+}
 
 // Raw deflate into `out`, which must end up exactly `size` bytes with the stream ended.
 // The buffer grows only as output arrives, one byte past `size` to catch a longer stream.
@@ -43,7 +55,8 @@ bool Inflate(const std::vector<uint8_t>& packed, uint32_t size, std::vector<uint
 
 }  // namespace
 
-bool UnpackZipEntry(const std::string& zip_path, const ZipEntry& entry, std::vector<uint8_t>& out) {
+bool UnpackZipEntry(const std::string& zip_path, const ZipEntry& entry, uint64_t largest, std::vector<uint8_t>& out) {
+    if (!SizesFit(entry, largest)) return false;
     InputFile file;
     std::vector<uint8_t> header;
     if (!file.Open(zip_path) || !file.ReadAt(entry.local_header_offset, kLocalHeaderSize, header)) return false;
@@ -52,12 +65,10 @@ bool UnpackZipEntry(const std::string& zip_path, const ZipEntry& entry, std::vec
     std::vector<uint8_t> packed;
     if (!file.ReadAt(data_offset, entry.compressed_size, packed)) return false;
     if (entry.method == 0) {
-        if (packed.size() != entry.uncompressed_size) return false;
         out = std::move(packed);
         return true;
     }
-    if (entry.method == 8) return Inflate(packed, entry.uncompressed_size, out);
-    return false;
+    return Inflate(packed, entry.uncompressed_size, out);
 }
 
 }  // namespace korvex

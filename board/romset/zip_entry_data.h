@@ -8,8 +8,9 @@
 namespace korvex {
 
 // Reads one entry's data from the zip at `zip_path` and unpacks it (stored or
-// deflate) to exactly its uncompressed size. Sizes from the zip never allocate
-// more than the file holds or the inflater actually produces.
-bool UnpackZipEntry(const std::string& zip_path, const ZipEntry& entry, std::vector<uint8_t>& out);
+// deflate) to exactly its uncompressed size. An entry that says it unpacks to more
+// than `largest` bytes fails before anything is read; sizes from the zip never
+// allocate more than the file holds or the inflater actually produces.
+bool UnpackZipEntry(const std::string& zip_path, const ZipEntry& entry, uint64_t largest, std::vector<uint8_t>& out);
 
 }  // namespace korvex

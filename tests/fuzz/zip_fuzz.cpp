@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "board/romset/region_reach.h"
 #include "board/romset/rom_sources.h"
 
 namespace {
@@ -45,9 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t fetches = 0;
     for (const korvex::ZipEntry& entry : sources.archives[0].entries) {
         if (fetches++ == kMaxFetches) break;
-        sources.FindSetFile({entry.name, entry.crc32}, out, error);
+        sources.FindSetFile({entry.name, entry.crc32}, korvex::kProgramReach, out, error);
         size_t slash = entry.name.rfind('/');
-        sources.FindSetFile({slash == std::string::npos ? entry.name : entry.name.substr(slash + 1), 0}, out, error);
+        sources.FindSetFile({slash == std::string::npos ? entry.name : entry.name.substr(slash + 1), 0}, korvex::kProgramReach,
+                            out, error);
     }
     return 0;
 }

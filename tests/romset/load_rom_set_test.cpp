@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "board/romset/load_rom_set.h"
 #include "common/temp_folder.h"
@@ -218,4 +219,31 @@ TEST_F(LoadRomSetTest, SearchesTheGivenZipThenTheSetsAndParentsZipsThenTheFolder
 
     EXPECT_FALSE(Load(dir_.Path() + "/sets/mine.zip", with_loose));
     EXPECT_EQ(error_, "the set has no loose (it may be in the parent set's zip, which should be beside this one)");
+}
+
+// What the board reaches of each region bounds its files: the 68000's 4 MiB of program space,
+// 18-bit sprite codes of 128 bytes (a quarter of that for each file of a group of four), the
+// sound driver's 24-bit addresses and 15-bit QSound pages of 64 KiB. A file as long as the
+// bound is read and checked; one byte more is refused by its size alone.
+TEST_F(LoadRomSetTest, EachRegionBoundsItsFilesByWhatTheBoardReaches) {
+    struct Case {
+        int list;  // program, graphics, sound, samples
+        uint64_t size;
+        bool refused;
+    };
+    const Case cases[] = {
+        {0, 0x400000, false},  {0, 0x400001, true},  {1, 0x800000, false},  {1, 0x800001, true},
+        {2, 0x1000000, false}, {2, 0x1000001, true}, {3, 0x1000001, false}, {3, 0x80000001, true},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const std::string name = "f" + std::to_string(c.list);
+        std::filesystem::resize_file(folder.Write(name, {}), c.size);  // zeros, taking no room
+        std::string lists[4];
+        lists[c.list] = name + (c.list == 1 ? ":1 g2 g3 g4" : ":1");  // graphics come in groups of four
+        EXPECT_FALSE(Load(folder.Path(), RomSetDescription(lists[0], lists[1], lists[2], lists[3], "vtrl", "vtrl")));
+        const std::string why = c.refused ? std::to_string(c.size) + " bytes, expected at most " + std::to_string(c.size - 1)
+                                          : "CRC32 ";
+        EXPECT_EQ(error_.rfind(name + " is not the file this port is made from (" + why, 0), 0u) << error_;
+    }
 }

@@ -31,7 +31,9 @@ protected:
         return path;
     }
 
-    bool Find(const RomFile& wanted) { return sources_.FindSetFile(wanted, out_, error_); }
+    bool Find(const RomFile& wanted, uint64_t largest = 1 << 20) {
+        return sources_.FindSetFile(wanted, largest, out_, error_);
+    }
 
     TempFolder dir_;
     RomSources sources_;
@@ -171,5 +173,42 @@ TEST_F(FindSetFile, UnmatchedFilesComeFromTheFolderOrFail) {
         error_ = "";
         EXPECT_EQ(Find(c.wanted), c.found) << c.wanted.name;
         EXPECT_EQ(error_, c.error) << c.wanted.name;
+    }
+}
+
+TEST_F(FindSetFile, FilesLongerThanTheBoundAreRefusedByTheirSizes) {
+    ZipLayout zip;
+    zip.members = {{.name = "deep/b.bin", .data = kBeta, .method = 8}};
+    const std::string path = AddZip("set.zip", zip);
+    ZipLayout padded;  // the claimed packed bytes are all there, followed by the directory
+    padded.members = {{.name = "wide.bin", .data = kBeta, .method = 8, .compressed_size = 2 * 5000 + 1024 + 1}};
+    padded.members.push_back({.name = "padding.bin", .data = std::vector<uint8_t>(12000, 0x5A)});
+    const std::string padded_path = AddZip("padded.zip", padded);
+    const std::vector<uint8_t> loose(3000, 0x3C);
+    dir_.Write("loose.bin", loose);
+    sources_.folder = dir_.Path();
+
+    const std::string too_long = "loose.bin is not the file this port is made from (3000 bytes, expected at most 2999)";
+    struct Case {
+        const char* what;
+        RomFile wanted;
+        uint64_t largest;
+        std::string error;  // empty: found
+    };
+    const Case cases[] = {
+        {"entry as long as the bound", {"b.bin", Crc32(kBeta)}, 5000, ""},
+        {"entry longer than the bound", {"b.bin", Crc32(kBeta)}, 4999, "could not unpack deep/b.bin from " + path},
+        {"packed longer than deflate can take", {"wide.bin", 0}, 5000, "could not unpack wide.bin from " + padded_path},
+        {"loose file as long as the bound", {"loose.bin", Crc32(loose)}, 3000, ""},
+        {"loose file longer than the bound", {"loose.bin", Crc32(loose)}, 2999, too_long},
+        {"unchecked loose file longer than the bound", {"loose.bin", 0}, 2999, too_long},
+    };
+    for (const Case& c : cases) {
+        error_ = "";
+        EXPECT_EQ(Find(c.wanted, c.largest), c.error.empty()) << c.what;
+        EXPECT_EQ(error_, c.error) << c.what;
+        if (c.error.empty()) {
+            EXPECT_EQ(out_, c.wanted.name == "b.bin" ? kBeta : loose) << c.what;
+        }
     }
 }

@@ -34,6 +34,7 @@ TEST(ZipLimits, CraftedSizesFailWithoutBeingAllocated) {
         const char* what;
         ZipLayout layout;
         bool opens;
+        uint64_t largest = 0xFFFFFFFF;  // the file's bound
     };
     ZipLayout huge_directory;
     huge_directory.members = {{.name = "a.bin", .data = data}};
@@ -42,6 +43,8 @@ TEST(ZipLimits, CraftedSizesFailWithoutBeingAllocated) {
         {"deflate entry claiming 4 GiB", {.members = {{.name = "a.bin", .data = data, .method = 8, .uncompressed_size = 0xFFFFFFFF}}}, true},
         {"stored entry claiming 4 GiB", {.members = {{.name = "a.bin", .data = data, .compressed_size = 0xFFFFFFFF, .uncompressed_size = 0xFFFFFFFF}}}, true},
         {"central directory claiming 4 GiB", huge_directory, false},
+        {"entry that unpacks past the file's bound", {.members = {{.name = "a.bin", .data = std::vector<uint8_t>(4 << 20), .method = 8}}},
+         true, data.size()},
     };
     TempFolder dir;
     for (Case& c : cases) {
@@ -53,7 +56,7 @@ TEST(ZipLimits, CraftedSizesFailWithoutBeingAllocated) {
         if (c.opens) {
             std::vector<uint8_t> out;
             std::string error;
-            EXPECT_FALSE(sources.FindSetFile({"a.bin", 0}, out, error)) << c.what;
+            EXPECT_FALSE(sources.FindSetFile({"a.bin", 0}, c.largest, out, error)) << c.what;
             EXPECT_EQ(error, "could not unpack a.bin from " + path) << c.what;
         }
         EXPECT_LT(g_largest, size_t(1) << 20) << c.what;

@@ -16,10 +16,23 @@ void Put32(std::vector<uint8_t>& out, uint32_t value) {
 }
 
 std::vector<uint8_t> Packed(const ZipMember& member) {
+    if (member.packed) return *member.packed;
     std::vector<uint8_t> packed = member.method == 8 ? Deflate(member.data) : member.data;
     if (member.break_deflate && !packed.empty()) packed[0] |= 0x06;
     if (member.flip_first_byte && !packed.empty()) packed[0] ^= 0xFF;
     return packed;
+}
+
+// Deflates `count` more zeros of the stream, ending on a byte boundary (or the stream's end).
+std::vector<uint8_t> DeflateMore(z_stream& stream, const std::vector<uint8_t>& zeros, size_t count, int flush) {
+    std::vector<uint8_t> out(deflateBound(&stream, uLong(count)) + 16);
+    stream.next_in = const_cast<Bytef*>(zeros.data());
+    stream.avail_in = uInt(count);
+    stream.next_out = out.data();
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, flush);
+    out.resize(out.size() - stream.avail_out);
+    return out;
 }
 
 }  // namespace
@@ -38,6 +51,26 @@ std::vector<uint8_t> Deflate(const std::vector<uint8_t>& data) {
     stream.avail_out = uInt(out.size());
     deflate(&stream, Z_FINISH);
     out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+std::vector<uint8_t> DeflatedZeros(uint64_t count) {
+    constexpr size_t kChunk = 1 << 20;
+    const std::vector<uint8_t> zeros(kChunk);
+    const uint64_t chunks = count / kChunk;
+    z_stream stream{};
+    deflateInit2(&stream, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    std::vector<uint8_t> out;
+    if (chunks > 0) out = DeflateMore(stream, zeros, kChunk, Z_SYNC_FLUSH);
+    if (chunks > 1) {
+        // Past the first chunk the window holds only zeros: the second chunk's blocks unpack to
+        // the same zeros wherever they are repeated.
+        const std::vector<uint8_t> repeated = DeflateMore(stream, zeros, kChunk, Z_SYNC_FLUSH);
+        for (uint64_t k = 1; k < chunks; ++k) out.insert(out.end(), repeated.begin(), repeated.end());
+    }
+    const std::vector<uint8_t> last = DeflateMore(stream, zeros, size_t(count % kChunk), Z_FINISH);
+    out.insert(out.end(), last.begin(), last.end());
     deflateEnd(&stream);
     return out;
 }

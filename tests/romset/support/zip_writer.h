@@ -12,6 +12,7 @@ struct ZipMember {
     std::string name = {};
     std::vector<uint8_t> data = {};
     uint16_t method = 0;  // 0 stored, 8 deflate; anything else is written stored under that number
+    std::optional<std::vector<uint8_t>> packed = {};  // stored as the member's data instead of `data` packed
     std::optional<uint32_t> crc32 = {};              // stored CRC32 instead of the data's
     std::optional<uint32_t> compressed_size = {};    // central directory field
     std::optional<uint32_t> uncompressed_size = {};  // central directory field
@@ -32,6 +33,8 @@ struct ZipLayout {
 
 std::vector<uint8_t> BuildZip(const ZipLayout& layout);
 std::vector<uint8_t> Deflate(const std::vector<uint8_t>& data);
+// A raw deflate stream of `count` zero bytes, a few kilobytes a gigabyte, made without them.
+std::vector<uint8_t> DeflatedZeros(uint64_t count);
 uint32_t Crc32(const std::vector<uint8_t>& data);
 std::vector<uint8_t> Bytes(const std::string& text);
 
