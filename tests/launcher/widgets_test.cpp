@@ -232,6 +232,7 @@ TEST(Widgets, TheFocusedWidgetIsScrolledIntoViewWithItsWholeRing) {
     HeadlessImGui ui;
     ImGuiIO& io = ImGui::GetIO();
     ImRect page, focused;
+    int focused_row = -1;
     auto frame = [&](bool first) {
         ui.begin_frame();
         if (first) request_first_focus();
@@ -241,8 +242,10 @@ TEST(Widgets, TheFocusedWidgetIsScrolledIntoViewWithItsWholeRing) {
             ImGui::PushID(i);
             ImGui::SetCursorPosX(20);
             button("Row", ButtonKind::secondary, true, 200, 36);
-            if (ImGui::GetItemID() == ImGui::GetCurrentContext()->NavId)
+            if (ImGui::GetItemID() == ImGui::GetCurrentContext()->NavId) {
                 focused = ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+                focused_row = i;
+            }
             ImGui::PopID();
         }
         gap(40);  // the pages' room below their last widget
@@ -255,6 +258,7 @@ TEST(Widgets, TheFocusedWidgetIsScrolledIntoViewWithItsWholeRing) {
         frame(false);
         io.AddKeyEvent(ImGuiKey_DownArrow, false);
         for (int i = 0; i < 4; ++i) frame(false);
+        ASSERT_EQ(focused_row, row);
         ImRect ring = focused;
         ring.Expand(5);
         EXPECT_TRUE(page.Contains(ring)) << "row " << row << ": ring " << ring.Min.y << " to "
