@@ -47,7 +47,7 @@ App::App(SDL_Window* window)
     choose_first_preset();
     load_feature_list();
     bindings = read_control_bindings(settings_ini.path(), *profile->controls);
-    const std::string stored = launcher_ini.get("game", profile->ini_key);
+    const std::string stored = stored_rom_set(launcher_ini);
     if (!stored.empty()) use_game_file(stored);
     if (check_code == kSetNotUsable) {
         const std::string found = profile->find(launcher_path);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <thread>
 
@@ -67,6 +68,18 @@ TEST_F(GamePage, TheChooserPicksTheSetFromHomeByGamepadAndWhereNoDialogOpens) {
         const ProcessResult run = launch(script, "chosen");
         ASSERT_EQ(run.status, 0) << run.error_output;
         EXPECT_EQ(stored("launcher.ini", "game", "rom"), sandbox_.home() + "/vtrl.zip");
+    }
+}
+
+TEST_F(GamePage, AStoredValueTooLongForAPathIsNoSet) {
+    ASSERT_EQ(launch("", "none").status, 0);
+    for (size_t length : {size_t(PATH_MAX), size_t(120000)}) {
+        SCOPED_TRACE(length);
+        fs::remove_all(sandbox_.data());
+        store_launcher_ini("[game]\nrom=/" + std::string(length - 1, 'a') + "\n");
+        const ProcessResult run = launch("", "long");
+        ASSERT_EQ(run.status, 0) << run.error_output;
+        EXPECT_TRUE(SamePictureOutside(picture("long"), picture("none"), {}));
     }
 }
 

@@ -384,6 +384,44 @@ TEST(Text, EllipsizeFrontKeepsTheEndAndWholeCharacters) {
     ui.end_frame();
 }
 
+TEST(Text, EllipsizeFrontKeepsTheLongestEndThatFitsAndMeasuresTheWholeTextOnce) {
+    // Ten pixels a character, "…" one of them; every measured byte counted.
+    size_t measured = 0;
+    const TextMeasure width_of = [&](const std::string& text) {
+        measured += text.size();
+        float width = 0;
+        for (char byte : text)
+            if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) width += 10;
+        return width;
+    };
+    const std::string euros = "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC";
+    const struct {
+        std::string text;
+        float width;
+        std::string shown;
+    } cases[] = {
+        {"abcdefgh", 80, "abcdefgh"},
+        {"abcdefgh", 79, "\xE2\x80\xA6" "cdefgh"},
+        {"abcdefgh", 30, "\xE2\x80\xA6" "gh"},
+        {"abcdefgh", 20, "\xE2\x80\xA6" "h"},
+        {"abcdefgh", 19, "\xE2\x80\xA6"},
+        {"a\xC3\xA9" "b\xE2\x82\xAC" "c", 30, "\xE2\x80\xA6\xE2\x82\xAC" "c"},
+        {euros, 40, "\xE2\x80\xA6" + euros.substr(6)},
+        {euros, 49, "\xE2\x80\xA6" + euros.substr(6)},
+        {euros, 20, "\xE2\x80\xA6" + euros.substr(12)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text + " in " + std::to_string(c.width));
+        EXPECT_EQ(ellipsize_front_by(c.text, c.width, width_of), c.shown);
+    }
+
+    // A damaged file's value: past the one measurement of the whole text, only its end is.
+    const std::string long_text(120000, 'a');
+    measured = 0;
+    EXPECT_EQ(ellipsize_front_by(long_text, 1000, width_of), "\xE2\x80\xA6" + std::string(99, 'a'));
+    EXPECT_LT(measured, long_text.size() + 10000);
+}
+
 TEST(Card, RowPlacesItsControlAndTheCardFillGoesUnderTheRows) {
     HeadlessImGui ui;
     ui.begin_frame();
