@@ -103,8 +103,13 @@ void App::release_devices() {
 void App::use_game_file(const std::string& path) {
     // Absolute, so that --play and the game, which run in other folders, find it too.
     const std::string absolute = absolute_path(path).string();
+    if (!launcher_ini.set("game", profile->ini_key, absolute)) {
+        refused_set_message =
+            "Not taken: a name with a line break can't be stored. Rename it, or choose another.";
+        return;
+    }
+    refused_set_message.clear();
     rom_set_path = absolute;
-    launcher_ini.set("game", profile->ini_key, absolute);
     launcher_ini.save();
     const CheckResult result = profile->check(absolute);
     std::lock_guard<std::mutex> lock(mutex);

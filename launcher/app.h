@@ -49,7 +49,8 @@ class App {
     // game, so no thread pushes events into a stopped SDL.
     void release_devices();
 
-    // Makes `path` the ROM set: stores it in launcher.ini at once and checks it.
+    // Makes `path` the ROM set: stores it in launcher.ini at once and checks it. A path that
+    // launcher.ini cannot hold is not taken: the set stays and `refused_set_message` says why.
     void use_game_file(const std::string& path);
 
     // Opens SDL's open-file dialog; its choice is taken by the next frame. Where the dialog
@@ -98,6 +99,7 @@ class App {
     std::string rom_set_path;
     int check_code = 2;  // 0 usable, 2 not usable or none chosen
     std::string check_message;
+    std::string refused_set_message;  // why the last path chosen was not taken
 
     // Features page.
     std::vector<ornast::FeatureDesc> feature_list;

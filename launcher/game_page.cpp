@@ -51,10 +51,15 @@ void App::draw_rom_set_card(float width) {
     const bool have_set = !rom_set_path.empty();
     const std::string shown = ellipsize_front(have_set ? rom_set_path : profile->no_set_text, false,
                                               14, width - scaled(200));
+    // A choice that was not taken says why in place of the set's check.
+    if (!refused_set_message.empty())
+        message = refused_set_message;
+    else if (!have_set)
+        message.clear();
     Card card = begin_card(profile->rom_set_heading.c_str(), width);
     const float row_top = ImGui::GetCursorScreenPos().y;
     bool choose = false;
-    card_row(card, shown.c_str(), have_set ? message.c_str() : "", 130, 36, [&] {
+    card_row(card, shown.c_str(), message.c_str(), 130, 36, [&] {
         choose = button("Choose…", ButtonKind::secondary, true, scaled(130), scaled(36));
     });
     if (choose) {

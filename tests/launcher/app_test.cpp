@@ -86,6 +86,38 @@ TEST(AppRomSet, UseGameFileStoresTheAbsolutePathAtOnceAndChecksIt) {
     EXPECT_EQ(stored(sandbox, "launcher.ini", "game", "rom"), damaged);
 }
 
+TEST(AppRomSet, APathLauncherIniCannotHoldIsNotTakenAndTheStoredSetStays) {
+    Sandbox sandbox;
+    const std::string refused = sandbox.home() + "/a\nb.zip";
+    write_text(refused, read_text(test_set_zip()));
+    const struct {
+        std::string stored;  // before the choice
+        std::string chosen;
+        int code;  // the stored set's check
+    } cases[] = {
+        {test_set_zip(), refused, kSetUsable},
+        {"", refused, kSetNotUsable},
+        {test_set_zip(), sandbox.home() + "/a\rb.zip", kSetUsable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        write_text(sandbox.data() + "/launcher.ini", "[game]\nrom=" + c.stored + "\n");
+        App app(nullptr);
+        const std::string message = app.check_message;
+        app.use_game_file(c.chosen);
+        EXPECT_EQ(app.rom_set_path, c.stored);
+        EXPECT_EQ(app.check_code, c.code);
+        EXPECT_EQ(app.check_message, message);
+        EXPECT_EQ(stored(sandbox, "launcher.ini", "game", "rom"), c.stored);
+        EXPECT_EQ(app.refused_set_message,
+                  "Not taken: a name with a line break can't be stored. Rename it, or choose another.");
+        // The next path that is taken ends the message.
+        app.use_game_file(test_set_zip());
+        EXPECT_EQ(app.refused_set_message, "");
+        EXPECT_EQ(stored(sandbox, "launcher.ini", "game", "rom"), test_set_zip());
+    }
+}
+
 TEST(AppRomSet, ADroppedFileIsTheSetAndShowsTheGamePage) {
     Sandbox sandbox;
     ASSERT_TRUE(SDL_Init(SDL_INIT_EVENTS)) << SDL_GetError();
