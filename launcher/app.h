@@ -11,6 +11,7 @@
 #include "launcher/core/chooser_listing.h"
 #include "launcher/core/control_bindings.h"
 #include "launcher/core/game_process.h"
+#include "launcher/core/save_report.h"
 #include "launcher/card.h"
 #include "launcher/core/game_profile.h"
 #include "menu/ini/feature_desc.h"
@@ -88,6 +89,9 @@ class App {
 
     ornast::Ini launcher_ini;
     ornast::Ini settings_ini;
+    // How their saves went; a failure shows on the pages that change the file.
+    SaveReport launcher_ini_saves;
+    SaveReport settings_ini_saves;
     std::filesystem::path data_path;
     std::filesystem::path launcher_path;  // where the search for a set starts
 
@@ -144,6 +148,8 @@ class App {
     bool popup_open = false;
 
   private:
+    void save_launcher_ini();
+    void save_settings_ini();
     void choose_first_preset();
     void take_dialog_result();
     void notice_game_end();

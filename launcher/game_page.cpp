@@ -102,7 +102,7 @@ void App::draw_switch_cards(float width) {
                      const bool muted = launcher_ini.get("audio", "muted") == "1";
                      if (toggle("muted", muted)) {
                          launcher_ini.set("audio", "muted", muted ? "0" : "1");
-                         launcher_ini.save();
+                         save_launcher_ini();
                      }
                  });
         card.end();
@@ -137,6 +137,8 @@ void App::draw_play(float width, bool& play_enabled) {
         message = "The game program wasn't found next to the launcher.";
     else if (!status_message.empty())
         message = status_message;
+    else if (!launcher_ini_saves.failure().empty())
+        message = launcher_ini_saves.notice();
     else if (!running && game.exit_code() != 0)
         message = "The game stopped with code " + std::to_string(game.exit_code()) + ".";
     if (!message.empty()) {
