@@ -36,8 +36,9 @@ bool starts_character(char byte) {
 }  // namespace
 
 // Dropping characters from the front never widens the rest, so the first cut that fits is
-// found by halving. The search starts at the end and doubles its step, so past the one
-// measurement of the whole text only the part that is kept, and as much again, is measured.
+// found by halving. Steps back from the end that double until one is too long bound the
+// halving, so past the one measurement of the whole text only about twice the part that is
+// kept is measured, a few times over.
 std::string ellipsize_front_by(const std::string& text, float max_width, const TextMeasure& width_of) {
     if (width_of(text) <= max_width) return text;
     const size_t size = text.size();
@@ -50,14 +51,14 @@ std::string ellipsize_front_by(const std::string& text, float max_width, const T
         const size_t cut = cut_at(at);
         return cut >= size || width_of(kEllipsis + text.substr(cut)) <= max_width;
     };
-    size_t too_long = 0, fitting = size;
+    size_t too_long = 0;
     for (size_t step = 1; step < size; step *= 2) {
         if (!fits(size - step)) {
             too_long = size - step;
             break;
         }
-        fitting = size - step;
     }
+    size_t fitting = size;
     while (fitting - too_long > 1) {
         const size_t middle = too_long + (fitting - too_long) / 2;
         if (fits(middle))
