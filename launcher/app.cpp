@@ -47,7 +47,7 @@ App::App(SDL_Window* window)
     choose_first_preset();
     load_feature_list();
     bindings = read_control_bindings(settings_ini.path(), *profile->controls);
-    const std::string stored = launcher_ini.get("game", profile->ini_key);
+    const std::string stored = stored_rom_set(launcher_ini);
     if (!stored.empty()) use_game_file(stored);
     if (check_code == kSetNotUsable) {
         const std::string found = profile->find(launcher_path);
@@ -60,11 +60,15 @@ void App::choose_first_preset() {
     if (!launcher_ini.get("launcher", "preset_chosen").empty()) return;
     if (settings_ini.get("features", "preset").empty()) {
         settings_ini.set("features", "preset", "enhanced");
-        settings_ini.save();
+        save_settings_ini();
     }
     launcher_ini.set("launcher", "preset_chosen", "1");
-    launcher_ini.save();
+    save_launcher_ini();
 }
+
+void App::save_launcher_ini() { launcher_ini_saves.save(launcher_ini); }
+
+void App::save_settings_ini() { settings_ini_saves.save(settings_ini); }
 
 // Until a frame has noticed its end: a game that ends at once still pauses the page's
 // navigation for one frame, as a longer one does.
@@ -103,9 +107,14 @@ void App::release_devices() {
 void App::use_game_file(const std::string& path) {
     // Absolute, so that --play and the game, which run in other folders, find it too.
     const std::string absolute = absolute_path(path).string();
+    if (!launcher_ini.set("game", profile->ini_key, absolute)) {
+        refused_set_message =
+            "Not taken: a name with a line break can't be stored. Rename it, or choose another.";
+        return;
+    }
+    refused_set_message.clear();
     rom_set_path = absolute;
-    launcher_ini.set("game", profile->ini_key, absolute);
-    launcher_ini.save();
+    save_launcher_ini();
     const CheckResult result = profile->check(absolute);
     std::lock_guard<std::mutex> lock(mutex);
     check_code = result.code;
@@ -126,12 +135,12 @@ bool App::switch_on(const GameSwitch& entry) const { return switch_value(launche
 
 void App::set_switch(const GameSwitch& entry, bool on) {
     launcher_ini.set("video", entry.key, on ? "1" : "0");
-    launcher_ini.save();
+    save_launcher_ini();
 }
 
 void App::play() {
     status_message.clear();
-    settings_ini.save();
+    save_settings_ini();
     // A game that ends before the next frame still counts as a run that ended.
     if (start_game(game, launcher_ini, data_folder(), status_message)) game_was_running = true;
 }

@@ -11,6 +11,7 @@
 #include "launcher/core/chooser_listing.h"
 #include "launcher/core/control_bindings.h"
 #include "launcher/core/game_process.h"
+#include "launcher/core/save_report.h"
 #include "launcher/card.h"
 #include "launcher/core/game_profile.h"
 #include "menu/ini/feature_desc.h"
@@ -49,7 +50,8 @@ class App {
     // game, so no thread pushes events into a stopped SDL.
     void release_devices();
 
-    // Makes `path` the ROM set: stores it in launcher.ini at once and checks it.
+    // Makes `path` the ROM set: stores it in launcher.ini at once and checks it. A path that
+    // launcher.ini cannot hold is not taken: the set stays and `refused_set_message` says why.
     void use_game_file(const std::string& path);
 
     // Opens SDL's open-file dialog; its choice is taken by the next frame. Where the dialog
@@ -87,6 +89,9 @@ class App {
 
     ornast::Ini launcher_ini;
     ornast::Ini settings_ini;
+    // How their saves went; a failure shows on the pages that change the file.
+    SaveReport launcher_ini_saves;
+    SaveReport settings_ini_saves;
     std::filesystem::path data_path;
     std::filesystem::path launcher_path;  // where the search for a set starts
 
@@ -98,6 +103,7 @@ class App {
     std::string rom_set_path;
     int check_code = 2;  // 0 usable, 2 not usable or none chosen
     std::string check_message;
+    std::string refused_set_message;  // why the last path chosen was not taken
 
     // Features page.
     std::vector<ornast::FeatureDesc> feature_list;
@@ -142,6 +148,8 @@ class App {
     bool popup_open = false;
 
   private:
+    void save_launcher_ini();
+    void save_settings_ini();
     void choose_first_preset();
     void take_dialog_result();
     void notice_game_end();

@@ -62,7 +62,7 @@ const char* binding_help(int player, int players) {
 void App::save_control_bindings() {
     prepare_settings_change();
     write_control_bindings(settings_ini, bindings, *profile->controls);
-    settings_ini.save();
+    save_settings_ini();
 }
 
 void App::assign_binding(int player, bool gamepad, int control, int32_t key, port::PadBinding pad) {
@@ -207,6 +207,12 @@ void App::draw_binding_card(float width) {
         reset_player_bindings(bindings, table, selected_player);
         capture_slot = -1;
         save_control_bindings();
+    }
+
+    if (const std::string notice = settings_ini_saves.notice(); !notice.empty()) {
+        gap(10);
+        draw_text(notice.c_str(), false, p.danger, 12.5f, width);
+        gap(10);
     }
 
     Card card = begin_card(nullptr, width);

@@ -60,6 +60,10 @@ void App::draw_features_page(float width) {
         draw_preset_choice();
         gap(26);
     }
+    if (const std::string notice = settings_ini_saves.notice(); !notice.empty()) {
+        draw_text(notice.c_str(), false, p.danger, 14, width);
+        gap(20);
+    }
     if (!feature_list_error.empty())
         draw_text(feature_list_error.c_str(), false, p.danger, 14, width);
     else if (feature_list.empty())
@@ -78,7 +82,7 @@ void App::draw_preset_choice() {
     if (dropdown("preset", options, &current, scaled(280))) {
         prepare_settings_change();
         ornast::set_feature_preset(settings_ini, feature_list, kPresetWords[current]);
-        settings_ini.save();
+        save_settings_ini();
     }
 }
 
@@ -127,7 +131,7 @@ void App::draw_feature_row(const Card& card, size_t index, int value) {
     if (changed) {
         prepare_settings_change();
         ornast::set_feature_choice(settings_ini, feature_list, index, chosen);
-        settings_ini.save();
+        save_settings_ini();
     }
     ImGui::PopID();
 }

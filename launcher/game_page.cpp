@@ -51,10 +51,15 @@ void App::draw_rom_set_card(float width) {
     const bool have_set = !rom_set_path.empty();
     const std::string shown = ellipsize_front(have_set ? rom_set_path : profile->no_set_text, false,
                                               14, width - scaled(200));
+    // A choice that was not taken says why in place of the set's check.
+    if (!refused_set_message.empty())
+        message = refused_set_message;
+    else if (!have_set)
+        message.clear();
     Card card = begin_card(profile->rom_set_heading.c_str(), width);
     const float row_top = ImGui::GetCursorScreenPos().y;
     bool choose = false;
-    card_row(card, shown.c_str(), have_set ? message.c_str() : "", 130, 36, [&] {
+    card_row(card, shown.c_str(), message.c_str(), 130, 36, [&] {
         choose = button("Choose…", ButtonKind::secondary, true, scaled(130), scaled(36));
     });
     if (choose) {
@@ -97,7 +102,7 @@ void App::draw_switch_cards(float width) {
                      const bool muted = launcher_ini.get("audio", "muted") == "1";
                      if (toggle("muted", muted)) {
                          launcher_ini.set("audio", "muted", muted ? "0" : "1");
-                         launcher_ini.save();
+                         save_launcher_ini();
                      }
                  });
         card.end();
@@ -132,6 +137,8 @@ void App::draw_play(float width, bool& play_enabled) {
         message = "The game program wasn't found next to the launcher.";
     else if (!status_message.empty())
         message = status_message;
+    else if (!launcher_ini_saves.failure().empty())
+        message = launcher_ini_saves.notice();
     else if (!running && game.exit_code() != 0)
         message = "The game stopped with code " + std::to_string(game.exit_code()) + ".";
     if (!message.empty()) {

@@ -24,14 +24,54 @@ float text_width(const char* text, bool semibold, float size) {
     return width;
 }
 
-std::string ellipsize_front(const std::string& text, bool semibold, float size, float max_width) {
-    if (text_width(text.c_str(), semibold, size) <= max_width) return text;
-    const std::string ellipsis = "\xE2\x80\xA6";
-    for (size_t at = 1; at < text.size(); ++at) {
-        const unsigned char byte = static_cast<unsigned char>(text[at]);
-        if (byte >= 0x80 && byte <= 0xBF) continue;  // inside a character
-        const std::string shortened = ellipsis + text.substr(at);
-        if (text_width(shortened.c_str(), semibold, size) <= max_width) return shortened;
+namespace {
+
+constexpr char kEllipsis[] = "\xE2\x80\xA6";
+
+bool starts_character(char byte) {
+    const unsigned char value = static_cast<unsigned char>(byte);
+    return value < 0x80 || value > 0xBF;
+}
+
+}  // namespace
+
+// Dropping characters from the front never widens the rest, so the first cut that fits is
+// found by halving. Steps back from the end that double until one is too long bound the
+// halving, so past the one measurement of the whole text only about twice the part that is
+// kept is measured, a few times over.
+std::string ellipsize_front_by(const std::string& text, float max_width, const TextMeasure& width_of) {
+    if (width_of(text) <= max_width) return text;
+    const size_t size = text.size();
+    // The cut for a byte position: the first character starting there or after it.
+    auto cut_at = [&](size_t at) {
+        while (at < size && !starts_character(text[at])) ++at;
+        return at;
+    };
+    auto fits = [&](size_t at) {
+        const size_t cut = cut_at(at);
+        return cut >= size || width_of(kEllipsis + text.substr(cut)) <= max_width;
+    };
+    size_t too_long = 0;
+    for (size_t step = 1; step < size; step *= 2) {
+        if (!fits(size - step)) {
+            too_long = size - step;
+            break;
+        }
     }
-    return ellipsis;
+    size_t fitting = size;
+    while (fitting - too_long > 1) {
+        const size_t middle = too_long + (fitting - too_long) / 2;
+        if (fits(middle))
+            fitting = middle;
+        else
+            too_long = middle;
+    }
+    const size_t cut = cut_at(fitting);
+    return cut >= size ? std::string(kEllipsis) : kEllipsis + text.substr(cut);
+}
+
+std::string ellipsize_front(const std::string& text, bool semibold, float size, float max_width) {
+    return ellipsize_front_by(text, max_width, [&](const std::string& shown) {
+        return text_width(shown.c_str(), semibold, size);
+    });
 }

@@ -1,6 +1,7 @@
 #include "launcher/core/game_arguments.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "launcher/core/data_folder.h"
 #include "menu/ini/ini.h"
@@ -13,13 +14,19 @@ std::vector<std::string> build_game_arguments(const std::string& rom, const std:
     return arguments;
 }
 
+std::string stored_rom_set(const ornast::Ini& launcher_ini) {
+    std::string path = launcher_ini.get("game", game_profile().ini_key);
+    if (path.size() >= PATH_MAX) path.clear();
+    return path;
+}
+
 bool switch_value(const ornast::Ini& launcher_ini, const std::string& key) {
     return launcher_ini.get("video", key) == "1";
 }
 
 std::vector<std::string> arguments_for(const ornast::Ini& launcher_ini, const std::filesystem::path& data) {
     const GameProfile& profile = game_profile();
-    const std::string rom = absolute_path(launcher_ini.get("game", profile.ini_key)).string();
+    const std::string rom = absolute_path(stored_rom_set(launcher_ini)).string();
     const SwitchTest switch_on = [&](const std::string& key) {
         const bool known = std::any_of(profile.switches.begin(), profile.switches.end(),
                                        [&](const GameSwitch& entry) { return entry.key == key; });

@@ -14,6 +14,10 @@ class Ini;
 std::vector<std::string> build_game_arguments(const std::string& rom, const std::filesystem::path& data,
                                               const SwitchTest& switch_on);
 
+// The ROM set path stored in launcher.ini; empty when there is none, or when the value is too
+// long for the system to take as a path (a damaged file).
+std::string stored_rom_set(const ornast::Ini& launcher_ini);
+
 // Whether launcher.ini holds "1" under `key` in section `video`.
 bool switch_value(const ornast::Ini& launcher_ini, const std::string& key);
 

@@ -37,7 +37,7 @@ int play_game() {
     ornast::Ini launcher_ini(data / "launcher.ini");
     launcher_ini.load();
     const GameProfile& profile = game_profile();
-    if (profile.check(launcher_ini.get("game", profile.ini_key)).code != kSetUsable) {
+    if (profile.check(stored_rom_set(launcher_ini)).code != kSetUsable) {
         show_message(SDL_MESSAGEBOX_INFORMATION, profile.not_set_up_message);
         return 1;
     }

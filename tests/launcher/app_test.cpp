@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "launcher/core/rom_set_check.h"
 #include "launcher/support/sandbox.h"
@@ -86,6 +87,38 @@ TEST(AppRomSet, UseGameFileStoresTheAbsolutePathAtOnceAndChecksIt) {
     EXPECT_EQ(stored(sandbox, "launcher.ini", "game", "rom"), damaged);
 }
 
+TEST(AppRomSet, APathLauncherIniCannotHoldIsNotTakenAndTheStoredSetStays) {
+    Sandbox sandbox;
+    const std::string refused = sandbox.home() + "/a\nb.zip";
+    write_text(refused, read_text(test_set_zip()));
+    const struct {
+        std::string stored;  // before the choice
+        std::string chosen;
+        int code;  // the stored set's check
+    } cases[] = {
+        {test_set_zip(), refused, kSetUsable},
+        {"", refused, kSetNotUsable},
+        {test_set_zip(), sandbox.home() + "/a\rb.zip", kSetUsable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        write_text(sandbox.data() + "/launcher.ini", "[game]\nrom=" + c.stored + "\n");
+        App app(nullptr);
+        const std::string message = app.check_message;
+        app.use_game_file(c.chosen);
+        EXPECT_EQ(app.rom_set_path, c.stored);
+        EXPECT_EQ(app.check_code, c.code);
+        EXPECT_EQ(app.check_message, message);
+        EXPECT_EQ(stored(sandbox, "launcher.ini", "game", "rom"), c.stored);
+        EXPECT_EQ(app.refused_set_message,
+                  "Not taken: a name with a line break can't be stored. Rename it, or choose another.");
+        // The next path that is taken ends the message.
+        app.use_game_file(test_set_zip());
+        EXPECT_EQ(app.refused_set_message, "");
+        EXPECT_EQ(stored(sandbox, "launcher.ini", "game", "rom"), test_set_zip());
+    }
+}
+
 TEST(AppRomSet, ADroppedFileIsTheSetAndShowsTheGamePage) {
     Sandbox sandbox;
     ASSERT_TRUE(SDL_Init(SDL_INIT_EVENTS)) << SDL_GetError();
@@ -105,6 +138,38 @@ TEST(AppRomSet, ADroppedFileIsTheSetAndShowsTheGamePage) {
     EXPECT_EQ(app.rom_set_path, path);
     EXPECT_EQ(app.check_code, kSetUsable);
     EXPECT_EQ(stored(sandbox, "launcher.ini", "game", "rom"), path);
+}
+
+TEST(AppSaves, AChangeThatCannotBeSavedIsToldForItsFileUntilASaveWorks) {
+    Sandbox sandbox;
+    App app(nullptr);
+    const GameSwitch& full_screen = app.profile->switches.at(0);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        const SaveReport& report;  // of the file the change goes to
+        const SaveReport& other;
+        const char* file;
+    } cases[] = {
+        {"a switch", [&] { app.set_switch(full_screen, true); }, app.launcher_ini_saves,
+         app.settings_ini_saves, "launcher.ini"},
+        {"a set", [&] { app.use_game_file(test_set_zip()); }, app.launcher_ini_saves,
+         app.settings_ini_saves, "launcher.ini"},
+        {"a binding", [&] { app.assign_binding(0, false, 0, SDL_SCANCODE_W, {}); },
+         app.settings_ini_saves, app.launcher_ini_saves, "settings.ini"},
+    };
+    const std::string data = sandbox.data();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(data);
+        write_text(data, "");  // fails for root too
+        c.change();
+        EXPECT_EQ(c.report.failure(), "cannot write " + data + "/" + c.file + ": Not a directory");
+        EXPECT_EQ(c.other.failure(), "");
+        fs::remove(data);
+        c.change();
+        EXPECT_EQ(c.report.failure(), "");
+    }
 }
 
 TEST(AppChooser, OpensInTheSetsFolderElseAtHome) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <thread>
 
@@ -67,6 +68,38 @@ TEST_F(GamePage, TheChooserPicksTheSetFromHomeByGamepadAndWhereNoDialogOpens) {
         const ProcessResult run = launch(script, "chosen");
         ASSERT_EQ(run.status, 0) << run.error_output;
         EXPECT_EQ(stored("launcher.ini", "game", "rom"), sandbox_.home() + "/vtrl.zip");
+    }
+}
+
+TEST_F(GamePage, AChosenNameLauncherIniCannotHoldLeavesTheStoredSetWhichPlays) {
+    const std::string kept = sandbox_.home() + "/vtrl.zip";
+    for (const char* name : {"a\nb.zip", "a\rb.zip"}) {
+        SCOPED_TRACE(name);
+        fs::remove_all(sandbox_.data());
+        fs::remove_all(sandbox_.home());
+        write_text(kept, read_text(test_set_zip()));
+        write_text(sandbox_.home() + "/" + name, read_text(test_set_zip()));
+        store_launcher_ini("[game]\nrom=" + kept + "\n");
+        // A on Choose…: the chooser at home on "..", down to the name, A; then down past both
+        // switches to Play, A.
+        const ProcessResult run = launch("URADADDDA", "refused");
+        ASSERT_EQ(run.status, 0) << run.error_output;
+        EXPECT_EQ(stored("launcher.ini", "game", "rom"), kept);
+        EXPECT_EQ(read_lines(sandbox_.data() + "/logs/game.log").at(2), kept);
+        // The stored set with its tick, and why the name was not taken.
+        EXPECT_TRUE(SamePictureOutside(picture("refused"), LauncherReference("game_refused.png"), {kSetPath}));
+    }
+}
+
+TEST_F(GamePage, AStoredValueTooLongForAPathIsNoSet) {
+    ASSERT_EQ(launch("", "none").status, 0);
+    for (size_t length : {size_t(PATH_MAX), size_t(120000)}) {
+        SCOPED_TRACE(length);
+        fs::remove_all(sandbox_.data());
+        store_launcher_ini("[game]\nrom=/" + std::string(length - 1, 'a') + "\n");
+        const ProcessResult run = launch("", "long");
+        ASSERT_EQ(run.status, 0) << run.error_output;
+        EXPECT_TRUE(SamePictureOutside(picture("long"), picture("none"), {}));
     }
 }
 

@@ -232,6 +232,7 @@ TEST(Widgets, TheFocusedWidgetIsScrolledIntoViewWithItsWholeRing) {
     HeadlessImGui ui;
     ImGuiIO& io = ImGui::GetIO();
     ImRect page, focused;
+    int focused_row = -1;
     auto frame = [&](bool first) {
         ui.begin_frame();
         if (first) request_first_focus();
@@ -241,8 +242,10 @@ TEST(Widgets, TheFocusedWidgetIsScrolledIntoViewWithItsWholeRing) {
             ImGui::PushID(i);
             ImGui::SetCursorPosX(20);
             button("Row", ButtonKind::secondary, true, 200, 36);
-            if (ImGui::GetItemID() == ImGui::GetCurrentContext()->NavId)
+            if (ImGui::GetItemID() == ImGui::GetCurrentContext()->NavId) {
                 focused = ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+                focused_row = i;
+            }
             ImGui::PopID();
         }
         gap(40);  // the pages' room below their last widget
@@ -255,6 +258,7 @@ TEST(Widgets, TheFocusedWidgetIsScrolledIntoViewWithItsWholeRing) {
         frame(false);
         io.AddKeyEvent(ImGuiKey_DownArrow, false);
         for (int i = 0; i < 4; ++i) frame(false);
+        ASSERT_EQ(focused_row, row);
         ImRect ring = focused;
         ring.Expand(5);
         EXPECT_TRUE(page.Contains(ring)) << "row " << row << ": ring " << ring.Min.y << " to "
@@ -378,6 +382,44 @@ TEST(Text, EllipsizeFrontKeepsTheEndAndWholeCharacters) {
         ellipsize_front(accented, false, 14, text_width("\xE2\x80\xA6\xC3\xA9\xC3\xA9", false, 14));
     EXPECT_EQ(cut, "\xE2\x80\xA6\xC3\xA9\xC3\xA9");
     ui.end_frame();
+}
+
+TEST(Text, EllipsizeFrontKeepsTheLongestEndThatFitsAndMeasuresTheWholeTextOnce) {
+    // Ten pixels a character, "…" one of them; every measured byte counted.
+    size_t measured = 0;
+    const TextMeasure width_of = [&](const std::string& text) {
+        measured += text.size();
+        float width = 0;
+        for (char byte : text)
+            if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) width += 10;
+        return width;
+    };
+    const std::string euros = "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC";
+    const struct {
+        std::string text;
+        float width;
+        std::string shown;
+    } cases[] = {
+        {"abcdefgh", 80, "abcdefgh"},
+        {"abcdefgh", 79, "\xE2\x80\xA6" "cdefgh"},
+        {"abcdefgh", 30, "\xE2\x80\xA6" "gh"},
+        {"abcdefgh", 20, "\xE2\x80\xA6" "h"},
+        {"abcdefgh", 19, "\xE2\x80\xA6"},
+        {"a\xC3\xA9" "b\xE2\x82\xAC" "c", 30, "\xE2\x80\xA6\xE2\x82\xAC" "c"},
+        {euros, 40, "\xE2\x80\xA6" + euros.substr(6)},
+        {euros, 49, "\xE2\x80\xA6" + euros.substr(6)},
+        {euros, 20, "\xE2\x80\xA6" + euros.substr(12)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text + " in " + std::to_string(c.width));
+        EXPECT_EQ(ellipsize_front_by(c.text, c.width, width_of), c.shown);
+    }
+
+    // A damaged file's value: past the one measurement of the whole text, only its end is.
+    const std::string long_text(120000, 'a');
+    measured = 0;
+    EXPECT_EQ(ellipsize_front_by(long_text, 1000, width_of), "\xE2\x80\xA6" + std::string(99, 'a'));
+    EXPECT_LT(measured, long_text.size() + 10000);
 }
 
 TEST(Card, RowPlacesItsControlAndTheCardFillGoesUnderTheRows) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 
 #include "launcher/core/game_arguments.h"
@@ -52,6 +53,25 @@ TEST(GameArguments, TheSetPathHoldsFromTheGamesWorkingFolder) {
     const std::vector<std::string> arguments = arguments_for(ini, "/d");
     fs::current_path(before);
     EXPECT_EQ(arguments[1], sandbox.root() + "/sets/vtrl.zip");
+}
+
+TEST(GameArguments, AStoredValueTooLongForAPathIsNoSet) {
+    const std::string longest(PATH_MAX - 1, 'a');
+    const struct {
+        std::string value, set;
+    } cases[] = {
+        {"", ""},
+        {"/sets/vtrl.zip", "/sets/vtrl.zip"},
+        {"/" + longest.substr(1), "/" + longest.substr(1)},
+        {"/" + longest, ""},
+        {"/" + std::string(120000, 'a'), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.size());
+        ornast::Ini ini("launcher.ini");
+        ini.set("game", "rom", c.value);
+        EXPECT_EQ(stored_rom_set(ini), c.set);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "launcher/support/launcher_copy.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "launcher/support/processes.h"
@@ -21,7 +22,16 @@ std::vector<std::string> LauncherRun::environment(const std::vector<std::string>
                                    "XDG_DATA_HOME=" + sandbox_.home() + "/.local/share",
                                    "PATH=" + sandbox_.bin(), "SDL_RENDER_DRIVER=software",
                                    "SDL_FRAMEBUFFER_ACCELERATION=0"};
-    words.insert(words.end(), more.begin(), more.end());
+    for (const std::string& word : more) {
+        // A variable given again replaces the sandbox's.
+        const std::string name = word.substr(0, word.find('=') + 1);
+        auto same = std::find_if(words.begin(), words.end(),
+                                 [&](const std::string& set) { return set.rfind(name, 0) == 0; });
+        if (same != words.end())
+            *same = word;
+        else
+            words.push_back(word);
+    }
     return with_sanitizer_settings(words);
 }
 

@@ -13,7 +13,8 @@ class LauncherRun {
   public:
     explicit LauncherRun(const std::string& launcher_program) : launcher_(launcher_program) {}
 
-    // The launcher's environment: the sandbox's folders, the software renderer, and `more`.
+    // The launcher's environment: the sandbox's folders, the software renderer, and `more`
+    // ("NAME=value" words, each in place of the sandbox's value of that name).
     std::vector<std::string> environment(const std::vector<std::string>& more = {}) const;
 
     // One run: the script, then one picture, `shot`.png.
