@@ -4,8 +4,10 @@
 // Given another video_bench (the code of an earlier day, built beside this one), the two run in
 // turn as programs, several rounds, and the ratios of their rates are printed: pin it to one core,
 // the programs it starts inherit the pinning (taskset -c 5 build/bench/video_bench --against ...).
-// Usage: video_bench [SET] [--against OTHER_VIDEO_BENCH [ROUNDS]]   (SET: the test set this build
-// made unless given)
+// With --portable the lines are drawn without vector steps, as on processors that have none (an
+// OTHER_VIDEO_BENCH is given it too).
+// Usage: video_bench [SET] [--portable] [--against OTHER_VIDEO_BENCH [ROUNDS]]   (SET: the test set
+// this build made unless given)
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -29,14 +31,18 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kLines = 224;
 
+// Lines drawn without vector steps (--portable).
+bool portable = false;
+
 // Draws every line of the frame `repeats` times; returns the seconds taken and folds the
 // pixels into `sum` so the drawing cannot be left out.
 double DrawFrames(const korvex::Video& video, int repeats, uint64_t& sum) {
     std::vector<uint32_t> line(korvex::Video::kMaxWidth);
+    const auto draw = portable ? &korvex::Video::DrawLinePortable : &korvex::Video::DrawLine;
     const auto start = Clock::now();
     for (int r = 0; r < repeats; ++r) {
         for (int y = 0; y < kLines; ++y) {
-            video.DrawLine(y, line.data());
+            (video.*draw)(y, line.data());
             sum += line[size_t(y + r) % korvex::Video::kBaseWidth];
         }
     }
@@ -119,7 +125,9 @@ struct Rates {
 bool RunBench(const std::string& program, const std::string& set, Rates& rates) {
     std::string text;
     double seconds = 0;
-    if (!bench::RunChild({program, set}, 1, text, seconds)) return false;
+    std::vector<std::string> arguments = {program, set};
+    if (portable) arguments.push_back("--portable");
+    if (!bench::RunChild(arguments, 1, text, seconds)) return false;
     const char* program_line = std::strstr(text.c_str(), "test program frames");
     const char* random_line = std::strstr(text.c_str(), "random states");
     return program_line != nullptr && random_line != nullptr &&
@@ -146,7 +154,8 @@ int Against(const std::string& other, const std::string& set, int rounds) {
         mine.push_back(a);
         theirs.push_back(b);
     }
-    std::printf("video, this program against %s, %d runs each, taken in turn:\n", other.c_str(), rounds);
+    std::printf("video%s, this program against %s, %d runs each, taken in turn:\n", portable ? " (portable)" : "",
+                other.c_str(), rounds);
     std::printf("  %-20s %12s %12s %16s %14s\n", "million lines/s", "this (best)", "other (best)", "ratio of bests",
                 "median ratio");
     auto row = [&](const char* what, double Rates::*rate) {
@@ -174,12 +183,14 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--against") == 0 && i + 1 < argc) {
             other = argv[++i];
             if (i + 1 < argc && argv[i + 1][0] >= '0' && argv[i + 1][0] <= '9') rounds = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--portable") == 0) {
+            portable = true;
         } else {
             set = argv[i];
         }
     }
     if (rounds < 1) {
-        std::fprintf(stderr, "usage: video_bench [SET] [--against OTHER_VIDEO_BENCH [ROUNDS]]\n");
+        std::fprintf(stderr, "usage: video_bench [SET] [--portable] [--against OTHER_VIDEO_BENCH [ROUNDS]]\n");
         return 2;
     }
     if (!other.empty()) return Against(other, set, rounds);

@@ -56,12 +56,16 @@ inline void FillBlocks(void* to, uint64_t value) {
 // no branch per pixel (which pens are transparent is not predictable): for processors without
 // byte shuffles.
 struct PortablePixels {
-    // The line's `width` (even, 384 up) pixels in `colour` and the marks of the line and its margins
-    // 0: the base width without a loop, then a border's pairs of pixels.
+    // The line's `width` (even, 384 up) pixels and its margins' in `colour`, and the marks of the
+    // line and its margins 0: the base width without a loop, then a border's pairs of pixels. The
+    // margins' pixels are filled too: a partly kept batch there reads back the pixels it does not
+    // keep.
     static void Clear(uint32_t* out, uint8_t* marks, int width, uint32_t colour) {
         const uint64_t pair = uint64_t(colour) << 32 | colour;
         FillBlocks<Video::kBaseWidth / 4>(out, pair);
         for (int x = Video::kBaseWidth; x < width; x += 2) std::memcpy(out + x, &pair, 8);
+        FillBlocks<kMargin / 4>(out - kMargin, pair);
+        FillBlocks<kMargin / 4>(out + width, pair);
         FillBlocks<(kMargin + Video::kBaseWidth + kMargin) / 16>(marks, 0);
         std::fill(marks + kMargin + Video::kBaseWidth + kMargin, marks + kMargin + width + kMargin, uint8_t(0));
     }

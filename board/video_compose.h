@@ -304,7 +304,7 @@ template <bool kBordered, class Pixels>
     alignas(32) uint32_t pixels[kLineRoom];
     uint8_t* const cover = marks + kMargin;
     uint32_t* const out = pixels + kMargin;
-    // Where nothing draws: the background colour, and no mark. The margins' pixels are never read.
+    // Where nothing draws: the background colour, and no mark. The margins' pixels never go out.
     Pixels::Clear(out, marks, width, in.palette[Video::kNoPixel]);
     for (int slot = 0; slot < 3; ++slot) {
         // Once every pixel has been drawn, the slots behind show nowhere.
