@@ -1,7 +1,13 @@
 // Files a player points vtrl_app at that are not what the option writes: something other than
-// an EEPROM file given to --eeprom is kept as it is.
+// an EEPROM file given to --eeprom, and device nodes and FIFOs given to the saves. None of them
+// is replaced by a plain file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,6 +32,11 @@ apptest::ProcessResult RunApp(const std::vector<std::string>& more) {
 
 std::string KeptLine(const std::string& path, const std::string& what) {
     return "--eeprom: " + path + " " + what + "; the file is kept as it is and the EEPROM is not saved\n";
+}
+
+mode_t NodeType(const std::string& path) {
+    struct stat there {};
+    return lstat(path.c_str(), &there) == 0 ? there.st_mode & S_IFMT : 0;
 }
 
 // The test program writes the EEPROM at start-up, so each run would save it at its end.
@@ -66,6 +77,52 @@ TEST(EepromFile, AFileThatAppearedDuringTheRunIsKept) {
     runner.Finish();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), KeptLine(runner.options.eeprom, "is 8 bytes long, not 128"));
     EXPECT_EQ(ReadFile(runner.options.eeprom), "appeared");
+}
+
+// What each save says about a target that is no file; empty: nothing.
+struct SpecialCase {
+    std::string option;
+    std::string said_before_path;
+    std::string said_after_path;
+};
+
+// Each option saving to `target` (and to a link to it): the node and the link are still there.
+void ExpectNodeKept(const std::string& target, mode_t type, const std::vector<SpecialCase>& cases) {
+    const std::string link = target + ".link";
+    fs::create_symlink(target, link);
+    for (const std::string& path : {target, link}) {
+        for (const SpecialCase& c : cases) {
+            SCOPED_TRACE(c.option + " " + path);
+            const apptest::ProcessResult result = RunApp({c.option, path});
+            EXPECT_EQ(result.exit_code, 0);
+            EXPECT_EQ(result.err, c.said_before_path.empty() ? "" : c.said_before_path + path + c.said_after_path);
+            EXPECT_EQ(NodeType(target), type);
+            EXPECT_EQ(NodeType(link), mode_t(S_IFLNK));
+        }
+    }
+}
+
+// The null device: what is written to it goes nowhere.
+TEST(SpecialFiles, ACharacterDeviceIsWrittenInPlace) {
+    if (geteuid() != 0) GTEST_SKIP() << "making a device node needs root";
+    testfiles::TempFolder folder;
+    const std::string device = folder.Path() + "/null";
+    if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        GTEST_SKIP() << "mknod is not allowed here: " << std::strerror(errno);
+    ExpectNodeKept(device, S_IFCHR,
+                   {{"--record", "", ""},
+                    {"--audio-dump", "", ""},
+                    {"--eeprom", "--eeprom: ",
+                     " is not a regular file; the file is kept as it is and the EEPROM is not saved\n"}});
+}
+
+// Nothing reads it: a save neither waits for a reader nor takes its place.
+TEST(SpecialFiles, AFifoWithoutAReaderIsRefusedAtOnce) {
+    testfiles::TempFolder folder;
+    const std::string fifo = folder.Path() + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+    const std::string refused = ": " + std::string(std::strerror(ENXIO)) + "\n";
+    ExpectNodeKept(fifo, S_IFIFO, {{"--record", "cannot write ", refused}, {"--audio-dump", "cannot write ", refused}});
 }
 
 }  // namespace
