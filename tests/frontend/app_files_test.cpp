@@ -79,6 +79,8 @@ TEST(EepromFile, AFileThatAppearedDuringTheRunIsKept) {
     EXPECT_EQ(ReadFile(runner.options.eeprom), "appeared");
 }
 
+const std::string kNotRegular = " is not a regular file; the file is kept as it is and the EEPROM is not saved\n";
+
 // What each save says about a target that is no file; empty: nothing.
 struct SpecialCase {
     std::string option;
@@ -112,17 +114,20 @@ TEST(SpecialFiles, ACharacterDeviceIsWrittenInPlace) {
     ExpectNodeKept(device, S_IFCHR,
                    {{"--record", "", ""},
                     {"--audio-dump", "", ""},
-                    {"--eeprom", "--eeprom: ",
-                     " is not a regular file; the file is kept as it is and the EEPROM is not saved\n"}});
+                    {"--eeprom", "--eeprom: ", kNotRegular}});
 }
 
-// Nothing reads it: a save neither waits for a reader nor takes its place.
+// Nothing reads it: a save neither waits for a reader nor takes its place, and the EEPROM is
+// not read from it.
 TEST(SpecialFiles, AFifoWithoutAReaderIsRefusedAtOnce) {
     testfiles::TempFolder folder;
     const std::string fifo = folder.Path() + "/fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
     const std::string refused = ": " + std::string(std::strerror(ENXIO)) + "\n";
-    ExpectNodeKept(fifo, S_IFIFO, {{"--record", "cannot write ", refused}, {"--audio-dump", "cannot write ", refused}});
+    ExpectNodeKept(fifo, S_IFIFO,
+                   {{"--record", "cannot write ", refused},
+                    {"--audio-dump", "cannot write ", refused},
+                    {"--eeprom", "--eeprom: ", kNotRegular}});
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The shared writer on targets that are no regular file: a FIFO takes the contents in place,
-// a socket is refused, and a rename never puts a plain file where such a node stands.
+// The shared writer on targets that are no regular file: a FIFO takes the contents in place
+// (or fails the save when its reader goes), a socket is refused, and a rename never puts a
+// plain file where such a node stands.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -7,9 +8,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "common/temp_folder.h"
 #include "menu/ini/atomic_file.h"
@@ -53,6 +56,29 @@ TEST_F(SpecialTarget, AFifoWithAReaderTakesTheContentsInPlace) {
     EXPECT_TRUE(fs::is_fifo(Path("fifo")));
     EXPECT_TRUE(fs::is_symlink(Path("settings.ini")));
     EXPECT_EQ(FilesInFolder(), 2u);
+}
+
+// The reader takes one byte and goes away: the save fails, and the program goes on.
+TEST_F(SpecialTarget, AFifoWhoseReaderGoesAwayFailsTheSave) {
+    const std::string path = Path("fifo");
+    ASSERT_EQ(mkfifo(path.c_str(), 0666), 0);
+    const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    fcntl(reader, F_SETFL, 0);
+    const int other_writer = open(path.c_str(), O_WRONLY);  // the reader waits for data, not for EOF
+    ASSERT_GE(other_writer, 0);
+    std::thread reading([reader] {
+        char byte;
+        (void)read(reader, &byte, 1);
+        close(reader);
+    });
+    std::string message;
+    const bool saved = ornast::write_file_atomically(path, std::string(size_t(1) << 20, 'x'), message);
+    reading.join();
+    close(other_writer);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(message, "cannot write " + path + ": " + std::strerror(EPIPE));
+    EXPECT_TRUE(fs::is_fifo(path));
 }
 
 TEST_F(SpecialTarget, ASocketIsRefused) {
