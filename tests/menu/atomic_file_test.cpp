@@ -74,8 +74,8 @@ TEST_F(SpecialTarget, AFifoWhoseReaderGoesAwayFailsTheSave) {
     });
     std::string message;
     const bool saved = ornast::write_file_atomically(path, std::string(size_t(1) << 20, 'x'), message);
+    close(other_writer);  // a save that never reached the FIFO leaves the reader at its end, not waiting
     reading.join();
-    close(other_writer);
     EXPECT_FALSE(saved);
     EXPECT_EQ(message, "cannot write " + path + ": " + std::strerror(EPIPE));
     EXPECT_TRUE(fs::is_fifo(path));
