@@ -40,7 +40,7 @@ mode_t NodeType(const std::string& path) {
 }
 
 // The test program writes the EEPROM at start-up, so each run would save it at its end.
-TEST(EepromFile, SomethingElseIsKeptAndSaidOnce) {
+TEST(AppEepromFile, SomethingElseIsKeptAndSaidOnce) {
     testfiles::TempFolder folder;
     const struct {
         std::string name;
@@ -59,11 +59,14 @@ TEST(EepromFile, SomethingElseIsKeptAndSaidOnce) {
         EXPECT_EQ(result.err, KeptLine(path, "is " + std::to_string(c.bytes.size()) + " bytes long, not 128"));
         EXPECT_EQ(ReadFile(path), c.bytes) << c.name;
     }
+    // Said as the game opens, also when no frame runs and nothing would be saved.
+    const std::string path = folder.Path() + "/notes.txt";
+    EXPECT_EQ(RunApp({"--eeprom", path, "--keys", "0:p"}).err, KeptLine(path, "is 9 bytes long, not 128"));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 4);
 }
 
 // Missing when the game opened, something else by the end: kept all the same.
-TEST(EepromFile, AFileThatAppearedDuringTheRunIsKept) {
+TEST(AppEepromFile, AFileThatAppearedDuringTheRunIsKept) {
     testfiles::TempFolder folder;
     port::Runner runner;
     runner.options.rom = kSet;
