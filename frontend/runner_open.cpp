@@ -94,8 +94,8 @@ bool Runner::ChooseSound(std::string& message) {
     return true;
 }
 
-// Only a file of exactly 128 bytes replaces the chip's words; anything else is kept out of
-// the game and, at the end, out of harm's way.
+// Only a file of exactly 128 bytes replaces the chip's words. Anything else there is neither
+// read (a FIFO would wait for a writer) nor written at the end.
 void Runner::LoadEeprom() {
     if (options.eeprom.empty()) return;
     eeprom_kept_ = !EepromFileFits();
