@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "board/eeprom.h"
@@ -13,6 +14,10 @@ inline constexpr size_t kEepromFileSize = Eeprom::kWordCount * 2;
 
 // Copies the file's words into the chip only when the file is exactly 128 bytes; returns whether it did.
 bool LoadEepromFile(Eeprom& eeprom, std::span<const uint8_t> bytes);
+
+// Why what stands at `path` is no EEPROM file ("is 64 bytes long, not 128", "is not a regular
+// file"); empty when it is a regular file of exactly 128 bytes or nothing is there yet.
+std::string EepromFileMisfit(const std::string& path);
 
 // The 128 bytes of the file for the chip's words.
 std::vector<uint8_t> EepromFileBytes(Eeprom const& eeprom);

@@ -76,6 +76,9 @@ private:
     bool ChooseCpu(std::string& message);
     bool ChooseSound(std::string& message);
     void LoadEeprom();
+    // Whether the --eeprom file may be read and saved: nothing or an EEPROM file is there.
+    // Anything else is kept as it is, and said on standard error.
+    bool EepromFileFits() const;
     bool ReadMovieFile(std::string& message);
     void ChooseInput(uint64_t frame);
     void SerializeGame(StateStream& stream);
@@ -93,6 +96,7 @@ private:
     uint32_t last_recorded_ = 0xFFFFFFFF;  // all ones: the first frame is always recorded
     MadeUpInput made_up_;
     std::vector<uint8_t> run_ahead_state_;
+    bool eeprom_kept_ = false;  // the --eeprom file seen at open is no EEPROM file: never written
 };
 
 }  // namespace port

@@ -17,8 +17,9 @@ void Runner::Finish() {
     std::string message;
     if (!options.record.empty() && !WriteMovie(recorded_, options.record, &message))
         std::fprintf(stderr, "%s\n", message.c_str());
-    // Only when the game wrote to the chip, so an untouched file keeps its date.
-    if (!options.eeprom.empty() && machine->eeprom.dirty &&
+    // Only when the game wrote to the chip, so an untouched file keeps its date; and never
+    // over something other than an EEPROM file, whether seen at open or there by now.
+    if (!options.eeprom.empty() && machine->eeprom.dirty && !eeprom_kept_ && EepromFileFits() &&
         !ReplaceFile(options.eeprom, korvex::EepromFileBytes(machine->eeprom), message))
         std::fprintf(stderr, "%s\n", message.c_str());
     if (!options.record_entries.empty()) {

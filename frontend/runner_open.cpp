@@ -1,3 +1,6 @@
+#include <cstdio>
+#include <string>
+
 #include "board/eeprom_file.h"
 #include "board/romset/game_set.h"
 #include "board/romset/load_rom_set.h"
@@ -91,11 +94,22 @@ bool Runner::ChooseSound(std::string& message) {
     return true;
 }
 
-// Only a file of exactly 128 bytes replaces the chip's words; anything else is ignored.
+// Only a file of exactly 128 bytes replaces the chip's words. Anything else there is neither
+// read (a FIFO would wait for a writer) nor written at the end.
 void Runner::LoadEeprom() {
     if (options.eeprom.empty()) return;
+    eeprom_kept_ = !EepromFileFits();
+    if (eeprom_kept_) return;
     std::vector<uint8_t> bytes;
     if (ReadWholeFile(options.eeprom, bytes, korvex::kEepromFileSize)) korvex::LoadEepromFile(machine->eeprom, bytes);
+}
+
+bool Runner::EepromFileFits() const {
+    const std::string misfit = korvex::EepromFileMisfit(options.eeprom);
+    if (misfit.empty()) return true;
+    std::fprintf(stderr, "--eeprom: %s %s; the file is kept as it is and the EEPROM is not saved\n",
+                 options.eeprom.c_str(), misfit.c_str());
+    return false;
 }
 
 }  // namespace port

@@ -1,8 +1,10 @@
 #include "menu/ini/atomic_file.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -21,6 +23,65 @@ namespace {
 std::string Reason(const fs::path& target, int error) {
     return "cannot write " + target.string() + ": " + std::strerror(error);
 }
+
+// What a save does with what stands at its target. A rename puts a plain file where the old
+// one was, so only a regular file (or nothing) is replaced that way; a character device or a
+// FIFO takes the contents in place; anything else is refused with `why`.
+enum class Placement { kReplace, kInPlace, kRefuse };
+
+struct PlacementRow {
+    mode_t type;
+    Placement placement;
+    const char* why;
+};
+
+constexpr PlacementRow kPlacements[] = {
+    {S_IFREG, Placement::kReplace, nullptr},
+    {S_IFCHR, Placement::kInPlace, nullptr},
+    {S_IFIFO, Placement::kInPlace, nullptr},
+    {S_IFDIR, Placement::kRefuse, "Is a directory"},
+    {S_IFBLK, Placement::kRefuse, "a block device is not written over"},
+    {S_IFSOCK, Placement::kRefuse, "a socket is not written over"},
+};
+
+constexpr PlacementRow kMissing = {0, Placement::kReplace, nullptr};
+constexpr PlacementRow kUnknown = {0, Placement::kRefuse, "not a regular file"};
+
+// Links are followed: a link to a device is the device.
+PlacementRow PlacementOf(const fs::path& target, struct stat& there) {
+    if (stat(target.c_str(), &there) != 0) return kMissing;
+    for (const PlacementRow& row : kPlacements)
+        if ((there.st_mode & S_IFMT) == row.type) return row;
+    return kUnknown;
+}
+
+// While it lives, a write to a FIFO whose reader has gone fails with EPIPE in place of
+// ending the program with SIGPIPE.
+class PipeSignalHeld {
+public:
+    PipeSignalHeld() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        was_pending_ = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
+    }
+    ~PipeSignalHeld() {
+        const int error = errno;  // the write's
+        const timespec now{};
+        if (!was_pending_) sigtimedwait(&pipe_, nullptr, &now);  // the one this write raised, if any
+        pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+        errno = error;
+    }
+    PipeSignalHeld(const PipeSignalHeld&) = delete;
+    PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
+
+private:
+    sigset_t pipe_{};
+    sigset_t old_{};
+    bool was_pending_ = false;
+};
 
 // A link is followed, so the file it names is replaced and the link stays.
 fs::path FinalTarget(const fs::path& target) {
@@ -87,6 +148,47 @@ bool WriteAll(int fd, std::string_view contents) {
     return true;
 }
 
+bool WriteParts(int fd, std::span<const std::string_view> parts) {
+    bool ok = true;
+    for (std::string_view part : parts) ok = ok && WriteAll(fd, part);
+    return ok;
+}
+
+// Closes fd after writing it; the first failure, the writing's or the closing's, is the reason.
+bool Closed(int fd, bool written, const fs::path& target, std::string& message) {
+    int error = errno;
+    if (close(fd) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (!written) message = Reason(target, error);
+    return written;
+}
+
+// The node stat saw, opened without waiting: a FIFO with no reader fails with ENXIO at once.
+// Writes then wait for the reader as usual.
+bool WriteInPlace(const fs::path& target, const struct stat& seen, std::span<const std::string_view> parts,
+                  std::string& message) {
+    const int fd = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        message = Reason(target, errno);
+        return false;
+    }
+    struct stat opened {};
+    if (fstat(fd, &opened) != 0 || opened.st_dev != seen.st_dev || opened.st_ino != seen.st_ino) {
+        close(fd);
+        message = "cannot write " + target.string() + ": it changed while it was opened";
+        return false;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    bool written;
+    {
+        PipeSignalHeld held;
+        written = WriteParts(fd, parts);
+    }
+    return Closed(fd, written, target, message);
+}
+
 }  // namespace
 
 PendingFile::~PendingFile() {
@@ -98,6 +200,17 @@ bool PendingFile::write(const fs::path& target, std::string_view contents, std::
 }
 
 bool PendingFile::write(const fs::path& target, std::span<const std::string_view> parts, std::string& message) {
+    struct stat there {};
+    const PlacementRow there_now = PlacementOf(target, there);
+    if (there_now.placement == Placement::kRefuse) {
+        message = "cannot write " + target.string() + ": " + there_now.why;
+        return false;
+    }
+    if (there_now.placement == Placement::kInPlace) {
+        target_ = target;
+        written_in_place_ = WriteInPlace(target, there, parts, message);
+        return written_in_place_;
+    }
     target_ = FinalTarget(target);
     if (!target_.has_filename()) {
         message = "cannot write " + target_.string() + ": no file name";
@@ -117,16 +230,8 @@ bool PendingFile::write(const fs::path& target, std::span<const std::string_view
     struct stat old {};
     if (stat(target_.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
 
-    bool ok = true;
-    for (std::string_view part : parts) ok = ok && WriteAll(fd, part);
-    ok = ok && fsync(fd) == 0;
-    int error = errno;
-    if (close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
+    const bool ok = Closed(fd, WriteParts(fd, parts) && fsync(fd) == 0, target_, message);
     if (!ok) {
-        message = Reason(target_, error);
         unlink(temporary_.c_str());
         temporary_.clear();
     }
@@ -134,8 +239,14 @@ bool PendingFile::write(const fs::path& target, std::span<const std::string_view
 }
 
 bool PendingFile::commit(std::string& message) {
+    if (written_in_place_) return true;
     if (temporary_.empty()) {
         message = "nothing written for " + target_.string();
+        return false;
+    }
+    struct stat there {};
+    if (PlacementOf(target_, there).placement != Placement::kReplace) {  // something else took its place meanwhile
+        message = "cannot write " + target_.string() + ": it is no longer a file that can be replaced";
         return false;
     }
     if (rename(temporary_.c_str(), target_.c_str()) != 0) {

@@ -109,7 +109,8 @@ TEST(AppBounds, SavesThatFailSaySoOnceAndTheGameGoesOn) {
         // The Display page's Window size, one choice on: the settings path is a folder.
         {{"--settings", "folder.ini", "--menu", "5:ddddddaddr"}, "cannot write folder.ini: Is a directory\n"},
         {{"--eeprom", "none/eeprom.bin", "--menu", "5:a"}, "state 1: cannot write none/state1.bin\n"},
-        {{"--eeprom", "eeprom.bin", "--frames", "20"}, "cannot write eeprom.bin: Is a directory\n"},
+        {{"--eeprom", "eeprom.bin", "--frames", "20"},
+         "--eeprom: eeprom.bin is not a regular file; the file is kept as it is and the EEPROM is not saved\n"},
         {{"--record", "none/m.txt"}, "cannot write none/m.txt: no folder none\n"},
         {{"--audio-dump", "none/a.wav"}, "cannot write none/a.wav: no folder none\n"},
     };

@@ -289,6 +289,16 @@ TEST(AppHeadless, RecordedEntriesGoToBothFiles) {
     const std::string header = "# Places the game's code was seen to reach in ways the translator cannot follow\n";
     EXPECT_EQ(ReadFile(entries).substr(0, header.size()), header);
     EXPECT_EQ(ReadFile(entries + ".z80").substr(0, header.size()), header);
+
+    // Files that hold entries, none of them new: each is left byte for byte and nothing is said.
+    const std::string held = "# mine\n\n00abcd\n", held_z80 = "12ab\n";
+    WriteFile(entries, held);
+    WriteFile(entries + ".z80", held_z80);
+    const ProcessResult again = RunApp(kApp, Headless({"--frames", "30", "--record-entries", entries}));
+    ASSERT_EQ(again.exit_code, 0);
+    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(ReadFile(entries), held);
+    EXPECT_EQ(ReadFile(entries + ".z80"), held_z80);
 }
 
 // The test set's Z80 program plays a plain tone for each command where the driver plays the

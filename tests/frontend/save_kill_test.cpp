@@ -134,6 +134,8 @@ TEST_F(SaveKill, FilesStayWholeAndLeftTemporariesGo) {
     WriteVersion(*runner_, 7);
     EXPECT_TRUE(Temporaries(dir_).empty());
     RecordProperty("temporaries_left_by_kills", int(left_in_all));
+    // Else no kill landed mid-save, and nothing above was put to the test.
+    EXPECT_GT(left_in_all, 0u);
 }
 
 }  // namespace

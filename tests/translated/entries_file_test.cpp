@@ -36,7 +36,7 @@ TEST(EntriesFile, MergesAscendingAndRewritesOnlyWhenSomethingIsNew) {
     EXPECT_EQ(ReadFile(path), header + "000040\n0001A2\n");
 
     WriteFile(path, "# mine\n\n1a2\n00ABCDEF\n");  // comments and blank lines carry nothing
-    EXPECT_EQ(CaptureMerge(path, {0x1A2}, 6), "entries: 0 new (2 in " + path + ")\n");
+    EXPECT_EQ(CaptureMerge(path, {0x1A2}, 6), "");
     EXPECT_EQ(ReadFile(path), "# mine\n\n1a2\n00ABCDEF\n");
     EXPECT_EQ(CaptureMerge(path, {0x5}, 4), "entries: 1 new (3 in " + path + ")\n");
     EXPECT_EQ(ReadFile(path), header + "0005\n01A2\nABCDEF\n");

@@ -83,16 +83,16 @@ void MergeEntriesFile(const std::string& path, const std::vector<uint32_t>& reco
     size_t before = entries.size();
     entries.insert(recorded.begin(), recorded.end());
     size_t added = entries.size() - before;
-    if (before == 0 || added != 0) {  // rewritten only when it changes or had no entries
-        std::string out = std::string(kEntriesHeader) + "\n";
-        char line[16];
-        for (uint32_t address : entries) {
-            std::snprintf(line, sizeof line, "%0*X\n", digits, address);
-            out += line;
-        }
-        std::string ignored;  // the count line is all that is said either way
-        ornast::write_file_atomically(path, out, ignored);
+    if (before != 0 && added == 0) return;  // nothing new for a file with entries: left alone, unsaid
+
+    std::string out = std::string(kEntriesHeader) + "\n";
+    char line[16];
+    for (uint32_t address : entries) {
+        std::snprintf(line, sizeof line, "%0*X\n", digits, address);
+        out += line;
     }
+    std::string ignored;  // the count line is all that is said either way
+    ornast::write_file_atomically(path, out, ignored);
     std::fprintf(stderr, "entries: %zu new (%zu in %s)\n", added, entries.size(), path.c_str());
 }
 

@@ -18,6 +18,7 @@ bool ReadAddressFile(const std::string& path, std::vector<uint32_t>& addresses, 
 // none). When some are new or the file held none, rewrites it (through a temporary file) as
 // the header and every address in ascending order with `digits` upper-case hexadecimal digits,
 // and says "entries: N new (T in PATH)" on standard error, also when it cannot be written.
+// A file with entries of which none is new is left as it is and nothing is said.
 // A file that does not read as addresses is left as it is, with a line that says why.
 void MergeEntriesFile(const std::string& path, const std::vector<uint32_t>& recorded, int digits);
 
