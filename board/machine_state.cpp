@@ -42,7 +42,7 @@ ChipWrite DecodeChipWrite(const uint8_t* in) {
     return write;
 }
 
-void SerializeQueue(StateStream& stream, std::vector<ChipWrite>& queue) {
+void SerializeQueue(StateStream& stream, std::deque<ChipWrite>& queue) {
     uint64_t count = queue.size();
     stream.Value(count);
     if (stream.Saving()) {
@@ -58,8 +58,7 @@ void SerializeQueue(StateStream& stream, std::vector<ChipWrite>& queue) {
         stream.Fail();
         return;
     }
-    std::vector<ChipWrite> loaded;
-    loaded.reserve(count);
+    std::deque<ChipWrite> loaded;
     const uint8_t* in = stream.Data().data() + stream.Position();
     for (uint64_t i = 0; i < count; ++i) loaded.push_back(DecodeChipWrite(in + i * kChipWriteRecordSize));
     stream.SetPosition(stream.Position() + count * kChipWriteRecordSize);
@@ -109,8 +108,7 @@ void Machine::SerializeFields(StateStream& stream) {
     stream.Value(next_write_time);
     stream.Value(last_write_time);
 
-    // Values that select memory or steer the schedule must be in range.
-    if (!stream.Saving() && (line < 0 || line > 261 || object_bank > 1 || z80_bank > 15)) stream.Fail();
+    if (!stream.Saving() && !StateReachable()) stream.Fail();
 }
 
 // A load that fails part way puts the board back as it was before the load.

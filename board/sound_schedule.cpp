@@ -18,7 +18,7 @@ void Machine::QueueChipWrite(uint8_t reg, uint16_t value, uint32_t delay) {
 
 void Machine::SendQueuedWrite() {
     ChipWrite write = chip_queue.front();
-    chip_queue.erase(chip_queue.begin());
+    chip_queue.pop_front();
     qsound.WritePort(0, uint8_t(write.value >> 8));
     qsound.WritePort(1, uint8_t(write.value & 0xFF));
     qsound.WritePort(2, write.reg);
