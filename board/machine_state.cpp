@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "board/machine.h"
+#include "board/schedule_timing.h"
 #include "board/state_stream.h"
 
 namespace korvex {
@@ -54,7 +55,7 @@ void SerializeQueue(StateStream& stream, std::deque<ChipWrite>& queue) {
         return;
     }
     uint64_t remaining = stream.Data().size() - stream.Position();
-    if (!stream.Ok() || count > remaining / kChipWriteRecordSize) {
+    if (!stream.Ok() || count > kMostQueuedWrites || count > remaining / kChipWriteRecordSize) {
         stream.Fail();
         return;
     }

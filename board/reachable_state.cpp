@@ -23,15 +23,14 @@ constexpr uint64_t kM68KOverrun = kCyclesPerLine * kLinesPerFrame;
 // An idle skip waits at most a frame at the fastest speed factor.
 constexpr uint64_t kMostIdleCycles = kCyclesPerLine * kLinesPerFrame * kFastestSpeed;
 constexpr uint64_t kSamplesPerFrame = SamplesDueBy(kZ80CyclesPerFrame);
-// Queued driver writes go out one a sample at most, each its delay after the one before: the
-// last of them within a second of the clock.
-constexpr uint64_t kQueueSpan = kZ80Clock;
-constexpr uint64_t kSamplePeriod = (kZ80Clock + kSampleRate - 1) / kSampleRate;
 constexpr uint16_t kRasterLines = 0x1FF;
 constexpr uint16_t kRasterPositions = 0xFF;
 constexpr uint8_t kZ80Banks = 15;
 
 bool IsFlag(uint8_t value) { return value <= 1; }
+
+// base <= value <= base + most: a value short of base wraps far past it.
+bool Within(uint64_t value, uint64_t base, uint64_t most) { return value - base <= most; }
 
 // Lines run since the reset: the first frame runs lines 0-239, every later one 262 from line 240.
 uint64_t LinesRun(const Machine& m) {
@@ -41,8 +40,7 @@ uint64_t LinesRun(const Machine& m) {
 }
 
 bool FrameReachable(const Machine& m) {
-    if (m.line < 0 || m.line >= kLinesPerFrame || m.frame_count > kMostFrames) return false;
-    return m.frame_count != 0 || m.line < kVblankLine;
+    return m.line >= 0 && m.line < kLinesPerFrame && m.frame_count <= kMostFrames;
 }
 
 bool RasterReachable(const Machine& m) {
@@ -57,22 +55,19 @@ bool RasterReachable(const Machine& m) {
 bool M68KClockReachable(const Machine& m, uint64_t lines) {
     const uint64_t line_cycles = m.line_end / kCyclesPerLine;
     if (m.line_end % kCyclesPerLine != 0 || line_cycles < lines || line_cycles > lines * kFastestSpeed) return false;
-    return m.m68k.cycles >= m.line_end && m.m68k.cycles - m.line_end <= kM68KOverrun &&
-           m.m68k.idle_cycles <= kMostIdleCycles;
+    return Within(m.m68k.cycles, m.line_end, kM68KOverrun) && m.m68k.idle_cycles <= kMostIdleCycles;
 }
 
 // The sound clock is where the frame schedule puts it, the Z80 at most a little past it, the
 // timer the next one due, and the samples made up to the clock (within a frame of it).
 bool SoundClockReachable(const Machine& m, uint64_t lines) {
     const uint64_t clock = m.z80.cycles;
-    if (m.sound_target != lines * kZ80CyclesPerLine || clock < m.sound_target ||
-        clock - m.sound_target >= kZ80CyclesPerFrame)
+    if (m.sound_target != lines * kZ80CyclesPerLine || !Within(clock, m.sound_target, kZ80CyclesPerFrame))
         return false;
     if (m.next_timer != (clock / kTimerPeriod + 1) * kTimerPeriod) return false;
     const uint64_t due = SamplesDueBy(clock);
-    return m.sample_count <= due && due - m.sample_count <= kSamplesPerFrame &&
-           m.next_sample_time == SampleTime(m.sample_count) && IsFlag(m.sound_cpu_running) &&
-           IsFlag(m.driver_tick_pending) && m.z80_bank <= kZ80Banks;
+    return Within(due, m.sample_count, kSamplesPerFrame) && m.next_sample_time == SampleTime(m.sample_count) &&
+           IsFlag(m.sound_cpu_running) && IsFlag(m.driver_tick_pending) && m.z80_bank <= kZ80Banks;
 }
 
 // Writes go out at sample times already made. The first queued one is due its delay after
@@ -81,7 +76,7 @@ bool SoundClockReachable(const Machine& m, uint64_t lines) {
 bool QueueReachable(const Machine& m) {
     const uint64_t clock = m.z80.cycles;
     if (m.last_write_time > clock) return false;
-    if (m.chip_queue.empty()) return m.next_write_time <= m.last_write_time;
+    if (m.chip_queue.empty()) return true;
     if (m.next_write_time < m.last_write_time || m.next_write_time > clock + m.chip_queue.front().time) return false;
     const uint64_t latest = clock + kQueueSpan;
     uint64_t due = m.next_write_time;

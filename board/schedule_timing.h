@@ -13,6 +13,12 @@ inline constexpr uint64_t kZ80CyclesPerFrame = uint64_t(kZ80CyclesPerLine) * kLi
 inline constexpr uint64_t kTimerPeriod = 32000;  // Z80 cycles: 250 Hz at 8 MHz
 inline constexpr uint64_t kZ80Clock = 8000000;
 inline constexpr uint64_t kSampleRate = 24038;
+// Z80 cycles from one sample to the next, rounded up.
+inline constexpr uint64_t kSamplePeriod = (kZ80Clock + kSampleRate - 1) / kSampleRate;
+// Queued driver writes go out one a sample at most, each its delay after the one before; a
+// running board has sent the last of them within a second.
+inline constexpr uint64_t kQueueSpan = kZ80Clock;
+inline constexpr uint64_t kMostQueuedWrites = kQueueSpan / kSamplePeriod + 1;
 // The fastest speed factor the board runs at: its 68000 cycle count then lasts for decades.
 inline constexpr int32_t kFastestSpeed = 1024;
 
