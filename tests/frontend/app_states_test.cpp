@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/png_reader.h"
+#include "common/state_fields.h"
 #include "common/temp_folder.h"
 #include "support/app_process.h"
 
@@ -135,6 +136,67 @@ TEST(AppStates, DamagedInputFilesAreReadWithoutHarm) {
     const ProcessResult no_movie = RunApp({"--movie", dir + "none.txt"});
     EXPECT_EQ(no_movie.exit_code, 1);
     EXPECT_EQ(no_movie.err, "Vantorel: cannot read the movie " + dir + "none.txt\n");
+}
+
+// A state whose clocks or sample count were damaged on disk is refused, and the game plays on as
+// it was, in little memory: it never makes the sound of the clock's whole way there.
+TEST(AppStates, DamagedClocksAreRefusedAndTheGamePlaysOn) {
+    testfiles::TempFolder folder;
+    const std::string dir = folder.Path() + "/";
+    ASSERT_EQ(RunApp({"--frames", "70", "--hash-log", dir + "plain.log", "--state-save", "60:" + dir + "s.bin"}).exit_code,
+              0);
+    const std::string plain = ReadFile(dir + "plain.log");
+    const std::string state = ReadFile(dir + "s.bin");
+    const std::vector<uint8_t> bytes(state.begin(), state.end());
+    const state_fields::Layout layout(bytes.data(), bytes.size());
+    const struct {
+        const char* field;
+        uint64_t value;
+    } cases[] = {
+        {"Z80 cycles", uint64_t(1) << 62},
+        {"sound target", ~uint64_t(0)},
+        {"next timer", 0},
+        {"sample count", uint64_t(1) << 31},
+        {"68000 cycles", 0},
+    };
+    for (const auto& c : cases) {
+        const state_fields::Field& field = *state_fields::Find(c.field);
+        std::string damaged = state;
+        state_fields::Write(reinterpret_cast<uint8_t*>(damaged.data()), layout.Offset(field).value(), field.width,
+                            c.value);
+        const std::string path = dir + "damaged.bin";
+        WriteFile(path, damaged);
+        const ProcessResult result =
+            apptest::Run("prlimit", {"--as=1000000000", VTRL_APP, "--headless", "--rom", kSet, "--frames", "70",
+                                     "--hash-log", dir + "damaged.log", "--state-load", "5:" + path});
+        EXPECT_EQ(result.exit_code, 0) << c.field;
+        EXPECT_EQ(result.err, path + " is not a state this build wrote\n") << c.field;
+        EXPECT_EQ(ReadFile(dir + "damaged.log"), plain) << c.field;
+    }
+}
+
+// Run-ahead saves the game and loads it back every frame: a state it could not load would leave
+// the game the frames it ran ahead further on. In every run mode, with made-up input, the made-up
+// sound commands and a faster 68000, the runs with and without it are the same frame by frame.
+TEST(AppStates, EveryStateARunSavesLoadsBack) {
+    testfiles::TempFolder folder;
+    const std::string dir = folder.Path() + "/";
+    const std::vector<std::vector<std::string>> modes = {
+        {"--cpu", "native", "--sound", "driver", "--sound-test", "78"},
+        {"--cpu", "native", "--sound", "z80", "--cpu-speed", "3"},
+        {"--cpu", "interp", "--sound", "driver"},
+        {"--cpu", "interp", "--sound", "z80"},
+    };
+    for (const std::vector<std::string>& mode : modes) {
+        std::vector<std::string> run = {"--frames", "800", "--auto", "7"};
+        run.insert(run.end(), mode.begin(), mode.end());
+        std::vector<std::string> plain = run, ahead = run;
+        plain.insert(plain.end(), {"--hash-log", dir + "plain.log"});
+        ahead.insert(ahead.end(), {"--features", "run_ahead=1", "--hash-log", dir + "ahead.log"});
+        ASSERT_EQ(RunApp(plain).exit_code, 0) << mode[1] << " " << mode[3];
+        ASSERT_EQ(RunApp(ahead).exit_code, 0) << mode[1] << " " << mode[3];
+        EXPECT_EQ(ReadFile(dir + "ahead.log"), ReadFile(dir + "plain.log")) << mode[1] << " " << mode[3];
+    }
 }
 
 TEST(AppStates, RamDumpsAndScreenshots) {
