@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "board/state_stream.h"
 #include "common/state_fields.h"
@@ -176,8 +177,9 @@ SavedBoard DriverBoardState() {
 
 }  // namespace
 
-// One step past what a running board reaches, each value alone: the load is refused and the
-// board is left as it was. The same state moved to the last frame it counts to loads.
+// One step past what a running board reaches, each value alone, and values out of their
+// range: the load is refused and the board is left as it was. The same state moved to the
+// last frame it counts to loads.
 TEST(MachineState, ValuesPastWhatARunReachesAreRefused) {
     const SavedBoard good = DriverBoardState();
     struct Case {
@@ -251,27 +253,32 @@ TEST(MachineState, ValuesPastWhatARunReachesAreRefused) {
              s.Set("line", uint32_t(-1));
              s.Advance(21);
          }},
-        {"raster position past a line", [](SavedBoard& s) { s.Set("raster position", 256); }},
-        {"raster position in use past a line", [](SavedBoard& s) { s.Set("raster position in use", 256); }},
-        {"raster counter 1 past 9 bits", [](SavedBoard& s) { s.Set("raster counter 1", 0x200); }},
-        {"raster counter 2 past 9 bits", [](SavedBoard& s) { s.Set("raster counter 2", 0x200); }},
-        {"raster reload 1 past 9 bits", [](SavedBoard& s) { s.Set("raster reload 1", 0x200); }},
-        {"raster reload 2 past 9 bits", [](SavedBoard& s) { s.Set("raster reload 2", 0x200); }},
-        {"vblank flag 2", [](SavedBoard& s) { s.Set("vblank flag", 2); }},
-        {"raster flag 2", [](SavedBoard& s) { s.Set("raster flag", 2); }},
-        {"object bank 2", [](SavedBoard& s) { s.Set("object bank", 2); }},
-        {"sound CPU running 2", [](SavedBoard& s) { s.Set("sound CPU running", 2); }},
-        {"driver tick pending 2", [](SavedBoard& s) { s.Set("driver tick pending", 2); }},
-        {"Z80 bank 16", [](SavedBoard& s) { s.Set("Z80 bank", 16); }},
+    };
+    const struct {
+        const char* field;
+        uint64_t value;
+    } out_of_range[] = {
+        {"raster position", 256},   {"raster position in use", 256}, {"raster counter 1", 0x200},
+        {"raster counter 2", 0x200}, {"raster reload 1", 0x200},       {"raster reload 2", 0x200},
+        {"vblank flag", 2},          {"raster flag", 2},               {"object bank", 2},
+        {"sound CPU running", 2},    {"driver tick pending", 2},       {"Z80 bank", 16},
     };
     RomSet rom = TestProgram{}.RomWithDriver();
+    auto refused = [&rom](const SavedBoard& bad, const std::string& what) {
+        Machine target(rom);
+        const std::vector<uint8_t> before = Save(target);
+        EXPECT_FALSE(Load(target, bad.bytes)) << what;
+        EXPECT_EQ(Save(target), before) << what;
+    };
     for (const Case& c : cases) {
         SavedBoard bad = good;
         c.change(bad);
-        Machine target(rom);
-        const std::vector<uint8_t> before = Save(target);
-        EXPECT_FALSE(Load(target, bad.bytes)) << c.name;
-        EXPECT_EQ(Save(target), before) << c.name;
+        refused(bad, c.name);
+    }
+    for (const auto& c : out_of_range) {
+        SavedBoard bad = good;
+        bad.Set(c.field, c.value);
+        refused(bad, std::string(c.field) + " " + std::to_string(c.value));
     }
 
     SavedBoard last = good;

@@ -105,6 +105,14 @@ TEST(AppStates, DamagedInputFilesAreReadWithoutHarm) {
     const std::string state = ReadFile(dir + "s.bin");
     std::string foreign = state;
     foreign[0] = 'X';
+    // A number of the state changed on disk.
+    auto with = [&state](const char* name, uint64_t value) {
+        std::string bytes = state;
+        const state_fields::Field& field = *state_fields::Find(name);
+        uint8_t* data = reinterpret_cast<uint8_t*>(bytes.data());
+        state_fields::Write(data, state_fields::Layout(data, bytes.size()).Offset(field).value(), field.width, value);
+        return bytes;
+    };
     const struct {
         std::string name, bytes, err;  // err: "" for "PATH is not a state this build wrote"
     } cases[] = {
@@ -112,12 +120,20 @@ TEST(AppStates, DamagedInputFilesAreReadWithoutHarm) {
         {"foreign.bin", foreign, ""},
         {"short.bin", "TLE", ""},
         {"missing.bin", "", "cannot read "},
+        // Clocks and counts far from where the frame puts them: the sound of the whole way there
+        // would not fit in memory.
+        {"z80_cycles.bin", with("Z80 cycles", uint64_t(1) << 62), ""},
+        {"sound_target.bin", with("sound target", ~uint64_t(0)), ""},
+        {"next_timer.bin", with("next timer", 0), ""},
+        {"sample_count.bin", with("sample count", uint64_t(1) << 31), ""},
+        {"m68k_cycles.bin", with("68000 cycles", 0), ""},
     };
     for (const auto& c : cases) {
         const std::string path = dir + c.name;
         if (c.name != "missing.bin") WriteFile(path, c.bytes);
         const ProcessResult result =
-            RunApp({"--frames", "60", "--hash-log", dir + "damaged.log", "--state-load", "30:" + path});
+            apptest::Run("prlimit", {"--as=1000000000", VTRL_APP, "--headless", "--rom", kSet, "--frames", "60",
+                                     "--hash-log", dir + "damaged.log", "--state-load", "30:" + path});
         EXPECT_EQ(result.exit_code, 0) << c.name;
         EXPECT_EQ(result.err, c.err.empty() ? path + " is not a state this build wrote\n" : c.err + path + "\n");
         EXPECT_EQ(ReadFile(dir + "damaged.log"), plain) << c.name;
@@ -136,43 +152,6 @@ TEST(AppStates, DamagedInputFilesAreReadWithoutHarm) {
     const ProcessResult no_movie = RunApp({"--movie", dir + "none.txt"});
     EXPECT_EQ(no_movie.exit_code, 1);
     EXPECT_EQ(no_movie.err, "Vantorel: cannot read the movie " + dir + "none.txt\n");
-}
-
-// A state whose clocks or sample count were damaged on disk is refused, and the game plays on as
-// it was, in little memory: it never makes the sound of the clock's whole way there.
-TEST(AppStates, DamagedClocksAreRefusedAndTheGamePlaysOn) {
-    testfiles::TempFolder folder;
-    const std::string dir = folder.Path() + "/";
-    ASSERT_EQ(RunApp({"--frames", "70", "--hash-log", dir + "plain.log", "--state-save", "60:" + dir + "s.bin"}).exit_code,
-              0);
-    const std::string plain = ReadFile(dir + "plain.log");
-    const std::string state = ReadFile(dir + "s.bin");
-    const std::vector<uint8_t> bytes(state.begin(), state.end());
-    const state_fields::Layout layout(bytes.data(), bytes.size());
-    const struct {
-        const char* field;
-        uint64_t value;
-    } cases[] = {
-        {"Z80 cycles", uint64_t(1) << 62},
-        {"sound target", ~uint64_t(0)},
-        {"next timer", 0},
-        {"sample count", uint64_t(1) << 31},
-        {"68000 cycles", 0},
-    };
-    for (const auto& c : cases) {
-        const state_fields::Field& field = *state_fields::Find(c.field);
-        std::string damaged = state;
-        state_fields::Write(reinterpret_cast<uint8_t*>(damaged.data()), layout.Offset(field).value(), field.width,
-                            c.value);
-        const std::string path = dir + "damaged.bin";
-        WriteFile(path, damaged);
-        const ProcessResult result =
-            apptest::Run("prlimit", {"--as=1000000000", VTRL_APP, "--headless", "--rom", kSet, "--frames", "70",
-                                     "--hash-log", dir + "damaged.log", "--state-load", "5:" + path});
-        EXPECT_EQ(result.exit_code, 0) << c.field;
-        EXPECT_EQ(result.err, path + " is not a state this build wrote\n") << c.field;
-        EXPECT_EQ(ReadFile(dir + "damaged.log"), plain) << c.field;
-    }
 }
 
 // Run-ahead saves the game and loads it back every frame: a state it could not load would leave
