@@ -26,6 +26,18 @@ ProcessResult RunApp(std::vector<std::string> more) {
     return apptest::Run(VTRL_APP, arguments);
 }
 
+// vtrl_app with its address space held to 1 GB: room for the game, not for the sound of a clock's
+// whole way to a damaged value. AddressSanitizer's shadow memory alone takes more.
+ProcessResult RunAppInLittleMemory(std::vector<std::string> more) {
+#ifdef __SANITIZE_ADDRESS__
+    return RunApp(more);
+#else
+    std::vector<std::string> arguments = {"--as=1000000000", VTRL_APP, "--headless", "--rom", kSet};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return apptest::Run("prlimit", arguments);
+#endif
+}
+
 // Lines FROM to TO (1-based) of a text.
 std::string Lines(const std::string& text, size_t from, size_t to) {
     size_t begin = 0;
@@ -132,8 +144,7 @@ TEST(AppStates, DamagedInputFilesAreReadWithoutHarm) {
         const std::string path = dir + c.name;
         if (c.name != "missing.bin") WriteFile(path, c.bytes);
         const ProcessResult result =
-            apptest::Run("prlimit", {"--as=1000000000", VTRL_APP, "--headless", "--rom", kSet, "--frames", "60",
-                                     "--hash-log", dir + "damaged.log", "--state-load", "30:" + path});
+            RunAppInLittleMemory({"--frames", "60", "--hash-log", dir + "damaged.log", "--state-load", "30:" + path});
         EXPECT_EQ(result.exit_code, 0) << c.name;
         EXPECT_EQ(result.err, c.err.empty() ? path + " is not a state this build wrote\n" : c.err + path + "\n");
         EXPECT_EQ(ReadFile(dir + "damaged.log"), plain) << c.name;
