@@ -241,6 +241,7 @@ protected:
                     continue;
                 }
                 ++count.played;
+                runner_->machine->samples.clear();
                 for (int frame = 0; frame < 60; ++frame) {
                     runner_->Tick();
                     ASSERT_LE(runner_->machine->samples.size(), 2u * 3 * kSamplesPerFrame) << "frame " << frame;
