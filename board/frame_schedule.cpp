@@ -2,18 +2,15 @@
 #include <span>
 
 #include "board/machine.h"
+#include "board/schedule_timing.h"
 #include "translated/run_m68k.h"
 
 namespace korvex {
 
 namespace {
 
-constexpr int kLinesPerFrame = 262;
-constexpr int kVblankLine = 240;
 constexpr int kFirstVisibleLine = 16;
 constexpr int kLastVisibleLine = 239;
-constexpr uint64_t kCyclesPerLine = 1024;
-constexpr uint32_t kZ80CyclesPerLine = 512;
 constexpr int kMaxBorder = 64;
 
 // KORVEX_WIDE, read once per process: a signed decimal border, or none.

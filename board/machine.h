@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -127,7 +128,7 @@ public:
     uint64_t next_timer = 0;
     uint64_t sample_count = 0;
     uint64_t next_sample_time = 0;
-    std::vector<ChipWrite> chip_queue;
+    std::deque<ChipWrite> chip_queue;  // sent from its front, one a sample at most
     uint64_t next_write_time = 0, last_write_time = 0;
     uint64_t last_z80_event_time = 0;
     std::vector<ChipWrite> z80_writes, driver_writes;
@@ -147,6 +148,8 @@ private:
     void WriteZ80Ram(uint16_t address, uint8_t value);
     [[noreturn]] void ReportSoundDifference(size_t index, const std::string& why = {});
     void SerializeFields(StateStream& stream);
+    // Whether the loaded values are ones a running board reaches (reachable_state.cpp).
+    bool StateReachable() const;
 };
 
 }  // namespace korvex

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "board/machine.h"
+#include "board/schedule_timing.h"
 #include "board/state_stream.h"
 
 namespace korvex {
@@ -42,7 +43,7 @@ ChipWrite DecodeChipWrite(const uint8_t* in) {
     return write;
 }
 
-void SerializeQueue(StateStream& stream, std::vector<ChipWrite>& queue) {
+void SerializeQueue(StateStream& stream, std::deque<ChipWrite>& queue) {
     uint64_t count = queue.size();
     stream.Value(count);
     if (stream.Saving()) {
@@ -54,12 +55,11 @@ void SerializeQueue(StateStream& stream, std::vector<ChipWrite>& queue) {
         return;
     }
     uint64_t remaining = stream.Data().size() - stream.Position();
-    if (!stream.Ok() || count > remaining / kChipWriteRecordSize) {
+    if (!stream.Ok() || count > kMostQueuedWrites || count > remaining / kChipWriteRecordSize) {
         stream.Fail();
         return;
     }
-    std::vector<ChipWrite> loaded;
-    loaded.reserve(count);
+    std::deque<ChipWrite> loaded;
     const uint8_t* in = stream.Data().data() + stream.Position();
     for (uint64_t i = 0; i < count; ++i) loaded.push_back(DecodeChipWrite(in + i * kChipWriteRecordSize));
     stream.SetPosition(stream.Position() + count * kChipWriteRecordSize);
@@ -109,8 +109,7 @@ void Machine::SerializeFields(StateStream& stream) {
     stream.Value(next_write_time);
     stream.Value(last_write_time);
 
-    // Values that select memory or steer the schedule must be in range.
-    if (!stream.Saving() && (line < 0 || line > 261 || object_bank > 1 || z80_bank > 15)) stream.Fail();
+    if (!stream.Saving() && !StateReachable()) stream.Fail();
 }
 
 // A load that fails part way puts the board back as it was before the load.

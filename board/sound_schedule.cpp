@@ -1,23 +1,10 @@
 #include <algorithm>
 
 #include "board/machine.h"
+#include "board/schedule_timing.h"
 #include "translated/run_z80.h"
 
 namespace korvex {
-
-namespace {
-
-constexpr uint64_t kTimerPeriod = 32000;  // Z80 cycles: 250 Hz at 8 MHz
-constexpr uint64_t kZ80Clock = 8000000;
-constexpr uint64_t kSampleRate = 24038;
-
-// Sample k (from 0 after a reset) is due at (k + 1) * 8,000,000 / 24,038.
-uint64_t SampleTime(uint64_t count) { return (count + 1) * kZ80Clock / kSampleRate; }
-
-// Samples due at or before the given time, counted from 0: those k with SampleTime(k) <= time.
-uint64_t SamplesDueBy(uint64_t time) { return ((time + 1) * kSampleRate - 1) / kZ80Clock; }
-
-}  // namespace
 
 void Machine::QueueChipWrite(uint8_t reg, uint16_t value, uint32_t delay) {
     if (sound_mode == kSoundCheck) {
@@ -31,7 +18,7 @@ void Machine::QueueChipWrite(uint8_t reg, uint16_t value, uint32_t delay) {
 
 void Machine::SendQueuedWrite() {
     ChipWrite write = chip_queue.front();
-    chip_queue.erase(chip_queue.begin());
+    chip_queue.pop_front();
     qsound.WritePort(0, uint8_t(write.value >> 8));
     qsound.WritePort(1, uint8_t(write.value & 0xFF));
     qsound.WritePort(2, write.reg);

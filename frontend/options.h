@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "board/schedule_timing.h"
+
 namespace port {
 
 // Every command-line option of the game program, with its default.
@@ -70,9 +72,9 @@ void PrintUsage(std::FILE* out);
 // The largest window: 42 times 224 lines is 16,128 pixels wide with square pixels, near the
 // most a GPU surface holds a side; the window is also kept within the display (windowed run).
 inline constexpr int32_t kLargestScale = 42;
-// The 68000 at most this many times as fast as the board's: its 64-bit cycle count then lasts
-// for decades of frames.
-inline constexpr int32_t kFastestCpu = 1024;
+// The 68000 at most this many times as fast as the board's, the fastest the board runs it at:
+// its 64-bit cycle count then lasts for decades of frames.
+inline constexpr int32_t kFastestCpu = korvex::kFastestSpeed;
 
 // A number option and the largest value the program can use; smaller ones mean what the
 // option says (0 and below: the default).

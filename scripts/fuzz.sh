@@ -6,6 +6,7 @@
 #   sdrv: the sound driver's state chunk  state: a whole state file, loaded into the test set's game
 #   movie: an input movie                 entries: the entries file a run merges its places into
 #   bindings: the keyboardN and gamepadN sections of the settings file
+# state's mutator also overwrites the state's numbers whole, with extreme values.
 # state, movie and bindings need the SDL programs' dependencies (scripts/deps.sh).
 set -euo pipefail
 

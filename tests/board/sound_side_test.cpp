@@ -21,7 +21,8 @@ TEST(SoundSide, HeldInResetTheClockAndSamplesStillAdvance) {
     EXPECT_EQ(m.next_timer, 160000u);
 }
 
-// Lines leave their samples for the frame's end; a state saved between lines holds them all.
+// Lines leave their samples for the frame's end; a state saved between lines holds them all,
+// as a board that loads it shows.
 TEST(SoundSide, StateSavedBetweenLinesHoldsEverySampleDue) {
     TestBoard board{TestProgram{}};
     Machine& m = *board.machine;
@@ -29,8 +30,14 @@ TEST(SoundSide, StateSavedBetweenLinesHoldsEverySampleDue) {
     std::vector<uint8_t> state;
     StateStream save(&state, true);
     m.Serialize(save);
-    EXPECT_EQ(m.sample_count, 15u);  // due by 5,120 Z80 cycles
-    EXPECT_EQ(m.samples.size(), 2u * 15);
+    EXPECT_EQ(m.samples.size(), 2u * 15);  // due by 5,120 Z80 cycles
+
+    TestBoard fresh{TestProgram{}};
+    StateStream load(&state, false);
+    fresh.machine->Serialize(load);
+    ASSERT_TRUE(load.Ok());
+    EXPECT_EQ(fresh.machine->sample_count, 15u);
+    EXPECT_EQ(fresh.machine->next_sample_time, 16u * 8000000 / 24038);
 }
 
 TEST(SoundSide, TimerTicksWaitForTheSoundCpuAndRunTheDriverOneStepLater) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/png_reader.h"
+#include "common/state_fields.h"
 #include "common/temp_folder.h"
 #include "support/app_process.h"
 
@@ -23,6 +24,18 @@ ProcessResult RunApp(std::vector<std::string> more) {
     std::vector<std::string> arguments = {"--headless", "--rom", kSet};
     arguments.insert(arguments.end(), more.begin(), more.end());
     return apptest::Run(VTRL_APP, arguments);
+}
+
+// vtrl_app with its address space held to 1 GB: room for the game, not for the sound of a clock's
+// whole way to a damaged value. AddressSanitizer's shadow memory alone takes more.
+ProcessResult RunAppInLittleMemory(std::vector<std::string> more) {
+#ifdef __SANITIZE_ADDRESS__
+    return RunApp(more);
+#else
+    std::vector<std::string> arguments = {"--as=1000000000", VTRL_APP, "--headless", "--rom", kSet};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return apptest::Run("prlimit", arguments);
+#endif
 }
 
 // Lines FROM to TO (1-based) of a text.
@@ -104,6 +117,14 @@ TEST(AppStates, DamagedInputFilesAreReadWithoutHarm) {
     const std::string state = ReadFile(dir + "s.bin");
     std::string foreign = state;
     foreign[0] = 'X';
+    // A number of the state changed on disk.
+    auto with = [&state](const char* name, uint64_t value) {
+        std::string bytes = state;
+        const state_fields::Field& field = *state_fields::Find(name);
+        uint8_t* data = reinterpret_cast<uint8_t*>(bytes.data());
+        state_fields::Write(data, state_fields::Layout(data, bytes.size()).Offset(field).value(), field.width, value);
+        return bytes;
+    };
     const struct {
         std::string name, bytes, err;  // err: "" for "PATH is not a state this build wrote"
     } cases[] = {
@@ -111,12 +132,19 @@ TEST(AppStates, DamagedInputFilesAreReadWithoutHarm) {
         {"foreign.bin", foreign, ""},
         {"short.bin", "TLE", ""},
         {"missing.bin", "", "cannot read "},
+        // Clocks and counts far from where the frame puts them: the sound of the whole way there
+        // would not fit in memory.
+        {"z80_cycles.bin", with("Z80 cycles", uint64_t(1) << 62), ""},
+        {"sound_target.bin", with("sound target", ~uint64_t(0)), ""},
+        {"next_timer.bin", with("next timer", 0), ""},
+        {"sample_count.bin", with("sample count", uint64_t(1) << 31), ""},
+        {"m68k_cycles.bin", with("68000 cycles", 0), ""},
     };
     for (const auto& c : cases) {
         const std::string path = dir + c.name;
         if (c.name != "missing.bin") WriteFile(path, c.bytes);
         const ProcessResult result =
-            RunApp({"--frames", "60", "--hash-log", dir + "damaged.log", "--state-load", "30:" + path});
+            RunAppInLittleMemory({"--frames", "60", "--hash-log", dir + "damaged.log", "--state-load", "30:" + path});
         EXPECT_EQ(result.exit_code, 0) << c.name;
         EXPECT_EQ(result.err, c.err.empty() ? path + " is not a state this build wrote\n" : c.err + path + "\n");
         EXPECT_EQ(ReadFile(dir + "damaged.log"), plain) << c.name;
@@ -135,6 +163,30 @@ TEST(AppStates, DamagedInputFilesAreReadWithoutHarm) {
     const ProcessResult no_movie = RunApp({"--movie", dir + "none.txt"});
     EXPECT_EQ(no_movie.exit_code, 1);
     EXPECT_EQ(no_movie.err, "Vantorel: cannot read the movie " + dir + "none.txt\n");
+}
+
+// Run-ahead saves the game and loads it back every frame: a state it could not load would leave
+// the game the frames it ran ahead further on. In every run mode, with made-up input, the made-up
+// sound commands and a faster 68000, the runs with and without it are the same frame by frame.
+TEST(AppStates, EveryStateARunSavesLoadsBack) {
+    testfiles::TempFolder folder;
+    const std::string dir = folder.Path() + "/";
+    const std::vector<std::vector<std::string>> modes = {
+        {"--cpu", "native", "--sound", "driver", "--sound-test", "78"},
+        {"--cpu", "native", "--sound", "z80", "--cpu-speed", "3"},
+        {"--cpu", "interp", "--sound", "driver"},
+        {"--cpu", "interp", "--sound", "z80"},
+    };
+    for (const std::vector<std::string>& mode : modes) {
+        std::vector<std::string> run = {"--frames", "800", "--auto", "7"};
+        run.insert(run.end(), mode.begin(), mode.end());
+        std::vector<std::string> plain = run, ahead = run;
+        plain.insert(plain.end(), {"--hash-log", dir + "plain.log"});
+        ahead.insert(ahead.end(), {"--features", "run_ahead=1", "--hash-log", dir + "ahead.log"});
+        ASSERT_EQ(RunApp(plain).exit_code, 0) << mode[1] << " " << mode[3];
+        ASSERT_EQ(RunApp(ahead).exit_code, 0) << mode[1] << " " << mode[3];
+        EXPECT_EQ(ReadFile(dir + "ahead.log"), ReadFile(dir + "plain.log")) << mode[1] << " " << mode[3];
+    }
 }
 
 TEST(AppStates, RamDumpsAndScreenshots) {

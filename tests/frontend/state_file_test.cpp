@@ -2,13 +2,16 @@
 // must leave a running game alone, damaged files, and the slots behind the menu's actions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "board/state_stream.h"
+#include "common/state_fields.h"
 #include "common/temp_folder.h"
 #include "frontend/frame_option.h"
 #include "frontend/runner.h"
@@ -195,6 +198,75 @@ TEST_F(StateFiles, DamagedFilesNeverHarmTheRunningBoard) {
         }
     }
     EXPECT_GT(loaded, 0);  // flips inside the memories still load
+}
+
+// Every number of the state at an extreme, one at a time: a load is refused and leaves the game
+// as it was, or the game plays on from it for 60 frames, each making no more sound than its own
+// and a frame's catch-up. With the sound driver (two writes queued) and with the Z80 program.
+class ExtremeNumbers : public StateFiles {
+protected:
+    struct Count {
+        int refused = 0, played = 0;
+    };
+
+    void Sweep(const std::string& sound, Count& count) {
+        runner_->options.sound = sound;
+        std::string message;
+        ASSERT_TRUE(runner_->Open(message)) << message;
+        do RunFrames(1);
+        while (sound == "driver" && runner_->machine->chip_queue.size() < 2);
+        const std::string good_path = Saved("good.bin");
+        const std::string good = ReadFile(good_path);
+        const std::vector<uint8_t> bytes(good.begin(), good.end());
+        const state_fields::Layout layout(bytes.data(), bytes.size());
+        const std::string path = folder_.Path() + "/extreme.bin";
+        for (const state_fields::Field& field : state_fields::Fields()) {
+            const std::optional<size_t> at = layout.Offset(field);
+            if (!at) continue;
+            const uint64_t mask = field.width == 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * field.width)) - 1;
+            std::vector<uint64_t> tried;
+            for (uint64_t value : {uint64_t(0), ~uint64_t(0), uint64_t(1) << 31, uint64_t(1) << 62}) {
+                value &= mask;
+                if (std::find(tried.begin(), tried.end(), value) != tried.end()) continue;
+                tried.push_back(value);
+                SCOPED_TRACE(std::string(field.name) + " = " + std::to_string(value));
+                std::string damaged = good;
+                state_fields::Write(reinterpret_cast<uint8_t*>(damaged.data()), *at, field.width, value);
+                WriteFile(path, damaged);
+                const std::string game = Game();
+                if (!runner_->LoadState(path, message)) {
+                    EXPECT_EQ(message, path + " is not a state this build wrote");
+                    EXPECT_EQ(Game(), game);
+                    ++count.refused;
+                    continue;
+                }
+                ++count.played;
+                runner_->machine->samples.clear();
+                for (int frame = 0; frame < 60; ++frame) {
+                    runner_->Tick();
+                    ASSERT_LE(runner_->machine->samples.size(), 2u * 3 * kSamplesPerFrame) << "frame " << frame;
+                    runner_->machine->samples.clear();
+                }
+                ASSERT_TRUE(runner_->LoadState(good_path, message)) << message;
+            }
+        }
+    }
+
+    static constexpr size_t kSamplesPerFrame = 404;
+};
+
+TEST_F(ExtremeNumbers, WithTheSoundDriver) {
+    Count count;
+    Sweep("driver", count);
+    EXPECT_GT(count.refused, 0);
+    EXPECT_GT(count.played, 0);
+}
+
+TEST_F(ExtremeNumbers, WithTheZ80Program) {
+    Count count;
+    Sweep("z80", count);
+    EXPECT_GT(count.refused, 0);
+    EXPECT_GT(count.played, 0);
 }
 
 TEST_F(StateFiles, SlotPathsLieBesideTheEepromFile) {
