@@ -18,7 +18,7 @@ std::string EepromFileMisfit(const std::string& path) {
     if (error || !std::filesystem::exists(there)) return "";
     if (!std::filesystem::is_regular_file(there)) return "is not a regular file";
     const uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size == kEepromFileSize) return "";
+    if (error || size == kEepromFileSize || size == 0) return "";  // an empty file holds nothing to keep
     return "is " + std::to_string(size) + " bytes long, not " + std::to_string(kEepromFileSize);
 }
 

@@ -16,7 +16,8 @@ inline constexpr size_t kEepromFileSize = Eeprom::kWordCount * 2;
 bool LoadEepromFile(Eeprom& eeprom, std::span<const uint8_t> bytes);
 
 // Why what stands at `path` is no EEPROM file ("is 64 bytes long, not 128", "is not a regular
-// file"); empty when it is a regular file of exactly 128 bytes or nothing is there yet.
+// file"); empty when it is a regular file of exactly 128 bytes, an empty file, or nothing is
+// there yet.
 std::string EepromFileMisfit(const std::string& path);
 
 // The 128 bytes of the file for the chip's words.

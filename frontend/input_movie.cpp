@@ -1,5 +1,7 @@
 #include "frontend/input_movie.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -7,6 +9,7 @@
 #include <string_view>
 
 #include "frontend/replace_file.h"
+#include "menu/ini/read_file.h"
 
 namespace port {
 
@@ -35,8 +38,12 @@ bool IsBlank(const char* text) {
 }  // namespace
 
 bool ReadMovie(const std::string& path, InputMovie& movie, size_t& skipped) {
-    std::FILE* file = std::fopen(path.c_str(), "r");
-    if (file == nullptr) return false;
+    const int fd = ornast::open_to_read(path);
+    std::FILE* file = fd >= 0 ? fdopen(fd, "r") : nullptr;
+    if (file == nullptr) {
+        if (fd >= 0) close(fd);
+        return false;
+    }
     char line[kLineBuffer];
     while (std::fgets(line, sizeof(line), file) != nullptr) {
         if (line[0] == '#' || IsBlank(line)) continue;
@@ -48,8 +55,9 @@ bool ReadMovie(const std::string& path, InputMovie& movie, size_t& skipped) {
         }
         movie[frame] = {uint16_t(p1), uint16_t(p2)};
     }
+    const bool read = std::ferror(file) == 0;  // a folder opens, and fails at its first read
     std::fclose(file);
-    return true;
+    return read;
 }
 
 bool WriteMovie(const RecordedInput& recorded, const std::string& path, std::string* message) {

@@ -18,7 +18,8 @@ using RecordedInput = std::map<uint64_t, uint32_t>;
 // for a frame replaces an earlier one and only the low 16 bits of a word count. Lines
 // starting with "#" and blank lines are skipped; `skipped` counts the other lines that did
 // not read (a line over 255 characters is read in pieces, each taken as a line). False
-// only when the file cannot be opened.
+// when the file cannot be opened or read (a folder). It is opened without waiting for a
+// writer: a FIFO nobody writes is an empty movie.
 bool ReadMovie(const std::string& path, InputMovie& movie, size_t& skipped);
 
 // The recorded changes as a movie file, in rising frame order, through a temporary file.

@@ -1,5 +1,6 @@
 // vtrl_app: the game program, and its own test harness when run headless.
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -30,6 +31,9 @@ uint64_t NowNs() {
 int main(int argc, char** argv) {
     const bool no_arguments = argc <= 1;
     if (no_arguments && port::HandOverToLauncher()) return 0;
+    // A reader that goes away fails the write (EPIPE) in place of ending the game before its
+    // end-of-run writes. Set after the hand-over, so the launcher starts with the default.
+    std::signal(SIGPIPE, SIG_IGN);
 
     port::Runner runner;
     switch (port::ParseOptions(argc, argv, runner.options)) {

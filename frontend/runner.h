@@ -79,6 +79,8 @@ private:
     // Whether the --eeprom file may be read and saved: nothing or an EEPROM file is there.
     // Anything else is kept as it is, and said on standard error.
     bool EepromFileFits() const;
+    // "--eeprom: PATH why; the file is kept as it is and the EEPROM is not saved".
+    void SayEepromKept(const std::string& why) const;
     bool ReadMovieFile(std::string& message);
     void ChooseInput(uint64_t frame);
     void SerializeGame(StateStream& stream);
@@ -87,6 +89,7 @@ private:
     void MenuTest(uint64_t frame);
     void WriteInputs(uint64_t frame, uint16_t words[2]);
     void FrameOutputs();
+    void LoseOutput(ReaderGone gone, const char* option, const std::string& path);
     void Screenshot();
     void RunAhead();
 
@@ -96,7 +99,7 @@ private:
     uint32_t last_recorded_ = 0xFFFFFFFF;  // all ones: the first frame is always recorded
     MadeUpInput made_up_;
     std::vector<uint8_t> run_ahead_state_;
-    bool eeprom_kept_ = false;  // the --eeprom file seen at open is no EEPROM file: never written
+    bool eeprom_kept_ = false;  // the --eeprom file seen at open is no EEPROM file, or unreadable: never written
 };
 
 }  // namespace port

@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstdio>
 
 #include "board/png_writer.h"
@@ -81,13 +82,32 @@ uint32_t Runner::StateHash() const {
 // then the hash log line.
 void Runner::FrameOutputs() {
     if (!options.poke.empty()) ApplyPokes(options.poke, machine->work_ram.data());
-    if (!options.trace.empty()) trace_.Append(options.trace, machine->work_ram.data());
+    if (!options.trace.empty()) {
+        const ReaderGone gone = trace_.Append(options.trace, machine->work_ram.data());
+        LoseOutput(gone, "--trace", trace_.path());
+    }
     std::string file, message;
     if (FrameFileOption(options.dump_ram, frame_count, file)) DumpRam(*machine, file);
     if (FrameFileOption(options.state_save, frame_count, file) && !SaveState(file, message))
         std::fprintf(stderr, "%s\n", message.c_str());
-    if (hash_log != nullptr)
+    if (hash_log != nullptr) {
         std::fprintf(hash_log, "%llu %08x\n", static_cast<unsigned long long>(frame_count), StateHash());
+        const ReaderGone gone = CheckReader(hash_log, errno);
+        if (gone != ReaderGone::no) {
+            std::fclose(hash_log);
+            hash_log = nullptr;
+        }
+        LoseOutput(gone, "--hash-log", options.hash_log);
+    }
+}
+
+// An output whose reader went away is no longer written. When that was standard output, the
+// run ends after this frame as it ends at its last one, with every end-of-run write; any
+// other output is said once and the run goes on.
+void Runner::LoseOutput(ReaderGone gone, const char* option, const std::string& path) {
+    if (gone == ReaderGone::standard_output) quit = 1;
+    if (gone == ReaderGone::other)
+        std::fprintf(stderr, "%s: the reader of %s went away; it is not written any more\n", option, path.c_str());
 }
 
 void Runner::Screenshot() {

@@ -43,7 +43,8 @@ App::App(SDL_Window* window)
       data_path(data_folder()),
       launcher_path(launcher_folder()) {
     launcher_ini.load();
-    settings_ini.load();
+    launcher_ini_saves.loaded(launcher_ini);
+    load_settings_ini();
     choose_first_preset();
     load_feature_list();
     bindings = read_control_bindings(settings_ini.path(), *profile->controls);
@@ -69,6 +70,11 @@ void App::choose_first_preset() {
 void App::save_launcher_ini() { launcher_ini_saves.save(launcher_ini); }
 
 void App::save_settings_ini() { settings_ini_saves.save(settings_ini); }
+
+void App::load_settings_ini() {
+    settings_ini.load();
+    settings_ini_saves.loaded(settings_ini);
+}
 
 // Until a frame has noticed its end: a game that ends at once still pauses the page's
 // navigation for one frame, as a longer one does.
@@ -107,11 +113,18 @@ void App::release_devices() {
 void App::use_game_file(const std::string& path) {
     // Absolute, so that --play and the game, which run in other folders, find it too.
     const std::string absolute = absolute_path(path).string();
-    if (!launcher_ini.set("game", profile->ini_key, absolute)) {
+    // launcher.ini holds a value on one line, and reads it back without the blanks at its ends.
+    if (absolute.find_first_of("\r\n") != std::string::npos) {
         refused_set_message =
             "Not taken: a name with a line break can't be stored. Rename it, or choose another.";
         return;
     }
+    if (ornast::trim(absolute) != absolute) {
+        refused_set_message =
+            "Not taken: a name that ends with a space or a tab can't be stored. Rename it, or choose another.";
+        return;
+    }
+    launcher_ini.set("game", profile->ini_key, absolute);
     refused_set_message.clear();
     rom_set_path = absolute;
     save_launcher_ini();

@@ -150,6 +150,8 @@ class App {
   private:
     void save_launcher_ini();
     void save_settings_ini();
+    // Loads settings.ini again; a file there that cannot be read stands as not saved.
+    void load_settings_ini();
     void choose_first_preset();
     void take_dialog_result();
     void notice_game_end();

@@ -72,7 +72,7 @@ void App::take_dialog_result() {
 void App::notice_game_end() {
     const bool running = game.running();
     if (game_was_running && !running) {
-        settings_ini.load();
+        load_settings_ini();
         gamepad_focus_request = watch_first_gamepad && SDL_HasGamepad();
     }
     game_was_running = running;

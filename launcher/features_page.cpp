@@ -43,7 +43,7 @@ void App::load_feature_list() {
 // The game writes settings.ini from its own menu while it runs: a change made meanwhile goes
 // onto the file's lines as they are now, so that neither program undoes the other's changes.
 void App::prepare_settings_change() {
-    if (busy()) settings_ini.load();
+    if (busy()) load_settings_ini();
 }
 
 void App::draw_features_page(float width) {

@@ -27,6 +27,12 @@ std::string& SettingsPath() {
     return path;
 }
 
+// The settings file was there and could not be read when the game opened: it is not written.
+bool& SettingsKept() {
+    static bool kept = false;
+    return kept;
+}
+
 void Store(std::string_view key, int value) {
     auto it = Values().find(key);
     if (it != Values().end()) {
@@ -117,7 +123,7 @@ void set_feature(std::string_view key, int value) {
     Store(key, value);
     if (value != 0) SwitchOffGroupOf(key);
     if (SettingsPath().empty()) return;
-    StoreChoice(key, value);
+    if (!SettingsKept()) StoreChoice(key, value);
     MirrorIntoLauncherIni(key, value);
 }
 
@@ -126,6 +132,9 @@ void load_features(const std::string& settings_path, const std::string& features
     Values().clear();
     ornast::Ini ini(settings_path);
     ini.load();
+    SettingsKept() = !ini.read_failure().empty();
+    if (SettingsKept())
+        std::fprintf(stderr, "--settings: %s and feature changes are not saved\n", ini.kept_message().c_str());
     std::vector<ornast::FeatureDesc> list = feature_descs();
     std::vector<int> values = ornast::feature_values(ini, list);
     for (size_t i = 0; i < list.size(); ++i) Store(list[i].key, values[i]);

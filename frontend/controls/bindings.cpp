@@ -1,15 +1,18 @@
 #include "frontend/controls/bindings.h"
 
-#include <fstream>
+#include <sstream>
 
 #include <SDL3/SDL_gamepad.h>
 #include <SDL3/SDL_keyboard.h>
+
+#include "menu/ini/read_file.h"
 
 namespace port {
 
 namespace {
 
 constexpr char kBlanks[] = " \t\r";
+constexpr size_t kLargestFile = size_t(64) << 20;  // as the settings file's other reader takes
 constexpr char kScancodeWord[] = "scancode ";
 
 std::string Trim(const std::string& text) {
@@ -84,10 +87,12 @@ void FillBindings(Bindings& out, const ControlsTable& table) {
 Bindings LoadBindings(const std::string& path, const ControlsTable& table) {
     Bindings result;
     FillBindings(result, table);
-    std::ifstream file(path, std::ios::binary);
+    std::string text, ignored;  // a file that cannot be read leaves the default controls
+    ornast::read_file(path, kLargestFile, text, ignored);
+    std::istringstream lines(text);
     std::string section;
     std::string line;
-    while (std::getline(file, line)) {
+    while (std::getline(lines, line)) {
         line = Trim(line);
         if (line.empty()) continue;
         if (line[0] == '[') {

@@ -8,12 +8,27 @@ bool SaveReport::save(const ornast::Ini& ini) {
     std::string message;
     if (ini.save(&message)) {
         failure_.clear();
+        unread_ = false;
         return true;
     }
-    if (message.empty()) message = "cannot write " + ini.path().string();
-    if (failure_.empty()) std::fprintf(stderr, "%s\n", message.c_str());
-    failure_ = message;
+    fail(message.empty() ? "cannot write " + ini.path().string() : message);
     return false;
+}
+
+void SaveReport::loaded(const ornast::Ini& ini) {
+    const std::string kept = ini.kept_message();
+    if (!kept.empty()) {
+        fail(kept);
+        unread_ = true;
+    } else if (unread_) {
+        failure_.clear();
+        unread_ = false;
+    }
+}
+
+void SaveReport::fail(const std::string& message) {
+    if (failure_ != message) std::fprintf(stderr, "%s\n", message.c_str());
+    failure_ = message;
 }
 
 std::string SaveReport::notice() const {

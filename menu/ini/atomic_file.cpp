@@ -83,12 +83,28 @@ private:
     bool was_pending_ = false;
 };
 
-// A link is followed, so the file it names is replaced and the link stays.
-fs::path FinalTarget(const fs::path& target) {
-    std::error_code code;
-    if (!fs::is_symlink(fs::symlink_status(target, code))) return target;
-    fs::path resolved = fs::weakly_canonical(target, code);
-    return code ? target : resolved;
+// A link is followed, so the file it names is replaced (or made, when it is not there yet)
+// and the link stays. False with errno set for a chain of links that never ends.
+bool FinalTarget(const fs::path& target, fs::path& final_target) {
+    constexpr int kMostLinks = 40;  // as the kernel follows them
+    final_target = target;
+    for (int links = 0; links <= kMostLinks; ++links) {
+        std::error_code code;
+        if (!fs::is_symlink(fs::symlink_status(final_target, code))) return true;
+        const fs::path named = fs::read_symlink(final_target, code);
+        if (code) return true;
+        final_target = named.is_absolute() ? named : final_target.parent_path() / named;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+// A file that this user could not have written in place is not replaced either: the rename
+// needs only the folder's permission, and would take away what the owner kept from us.
+bool MayWrite(const fs::path& target, std::string& message) {
+    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT) return true;
+    message = Reason(target, errno);
+    return false;
 }
 
 bool AllDigits(std::string_view text) {
@@ -211,11 +227,15 @@ bool PendingFile::write(const fs::path& target, std::span<const std::string_view
         written_in_place_ = WriteInPlace(target, there, parts, message);
         return written_in_place_;
     }
-    target_ = FinalTarget(target);
+    if (!FinalTarget(target, target_)) {
+        message = Reason(target, errno);
+        return false;
+    }
     if (!target_.has_filename()) {
         message = "cannot write " + target_.string() + ": no file name";
         return false;
     }
+    if (!MayWrite(target_, message)) return false;
     std::error_code ignored;
     if (target_.has_parent_path()) fs::create_directories(target_.parent_path(), ignored);
 
@@ -249,6 +269,7 @@ bool PendingFile::commit(std::string& message) {
         message = "cannot write " + target_.string() + ": it is no longer a file that can be replaced";
         return false;
     }
+    if (!MayWrite(target_, message)) return false;
     if (rename(temporary_.c_str(), target_.c_str()) != 0) {
         message = Reason(target_, errno);
         return false;

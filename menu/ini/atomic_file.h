@@ -9,9 +9,10 @@ namespace ornast {
 // A file's new contents written beside it and flushed to disk, not yet in its place.
 // Renaming it over the target is one step, so the target is always either whole and old
 // or whole and new. Destroying a pending file that was not committed removes it.
-// Only a missing target or a regular file is ever renamed over (a link is followed to what it
-// names). A character device or a FIFO is written in place by `write` (a FIFO without a reader
-// is refused, not waited on); a folder, a block device or a socket is refused.
+// Only a missing target or a regular file this user may write is ever renamed over (a link is
+// followed to what it names, also when that is not there yet). A character device or a FIFO is
+// written in place by `write` (a FIFO without a reader is refused, not waited on); a folder, a
+// block device or a socket is refused.
 class PendingFile {
 public:
     PendingFile() = default;

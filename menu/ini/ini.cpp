@@ -1,14 +1,15 @@
 #include "menu/ini/ini.h"
 
-#include <fstream>
-
 #include "menu/ini/atomic_file.h"
+#include "menu/ini/read_file.h"
 
 namespace ornast {
 
 namespace {
 
 constexpr std::string_view kBlanks = " \t\r";
+// Far beyond any settings file; a longer one is not read (nor written over).
+constexpr size_t kLargestFile = size_t(64) << 20;
 
 bool HoldsLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
@@ -44,16 +45,34 @@ bool is_off(std::string_view text) { return text == "0" || text == "off" || text
 
 void Ini::load() {
     lines_.clear();
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) return;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines_.push_back(line);
+    read_failure_.clear();
+    std::string text;
+    const ReadOutcome outcome = read_file(path_, kLargestFile, text, read_failure_);
+    std::error_code ignored;
+    // A folder holds no settings to lose: the writer refuses it with its own reason.
+    if (outcome == ReadOutcome::failed && std::filesystem::is_directory(path_, ignored)) read_failure_.clear();
+    if (outcome != ReadOutcome::read) return;
+    // Text after the last LF is a last line; a file ending with LF has no empty last line.
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string_view line(text.data() + start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines_.emplace_back(line);
+        start = end + 1;
     }
 }
 
+std::string Ini::kept_message() const {
+    if (read_failure_.empty()) return {};
+    return path_.string() + " could not be read (" + read_failure_ + "); the file is kept as it is";
+}
+
 bool Ini::save(std::string* message) const {
+    if (!read_failure_.empty()) {
+        if (message) *message = kept_message();
+        return false;
+    }
     std::string contents;
     for (const std::string& line : lines_) {
         contents += line;

@@ -12,12 +12,23 @@ class Ini {
 public:
     explicit Ini(std::filesystem::path path) : path_(std::move(path)) {}
 
-    // Replaces the lines with the file's; a missing or unreadable file gives no lines.
+    // Replaces the lines with the file's; a missing or unreadable file gives no lines. The
+    // file is opened without waiting for a writer (a FIFO nobody writes reads as empty).
     void load();
 
     // Writes the lines, each ended by LF, through a temporary file renamed over the old
     // one, so a failed save leaves the old file whole. False with a reason on failure.
+    // A file that was there but could not be read at the last load is never written over:
+    // what it holds was not seen, so the save would lose it.
     bool save(std::string* message = nullptr) const;
+
+    // Why the file that was there could not be read at the last load, in strerror words;
+    // empty when it was read or was not there.
+    const std::string& read_failure() const { return read_failure_; }
+
+    // "PATH could not be read (why); the file is kept as it is", said in place of a save;
+    // empty when the last load met no such file.
+    std::string kept_message() const;
 
     // The value of the first line with this key in this section; empty when none.
     std::string get(std::string_view section, std::string_view key) const;
@@ -32,6 +43,7 @@ public:
 private:
     std::filesystem::path path_;
     std::vector<std::string> lines_;
+    std::string read_failure_;
 };
 
 // The text without leading and trailing blanks, tabs and CRs.

@@ -392,11 +392,18 @@ TEST_F(Window, GpuPictureMatchesThePresentTest) {
     ASSERT_FALSE(run.Window().empty());
     EXPECT_EQ(run.WaitUntilStill(60), 60u);
     EXPECT_EQ(differing(run.Screenshot(folder_.Path() + "/window.rgb")), 0);
+    // A loaded machine may take its time to draw the next picture: each is waited for.
+    const auto settles = [&](const std::string& name, const auto& shown) {
+        for (int i = 0; i < 100; ++i) {
+            if (shown(run.Screenshot(folder_.Path() + "/" + name))) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    };
     run.Press("Escape");
-    EXPECT_GT(PanelShare(run.Screenshot(folder_.Path() + "/menu.rgb")), 0.4);
+    EXPECT_TRUE(settles("menu.rgb", [](const std::string& rgb) { return PanelShare(rgb) > 0.4; }));
     run.Press("Escape");
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(differing(run.Screenshot(folder_.Path() + "/window.rgb")), 0);
+    EXPECT_TRUE(settles("window.rgb", [&](const std::string& rgb) { return differing(rgb) == 0; }));
     const ProcessResult ended = run.End();
     EXPECT_EQ(ended.exit_code, 0) << ended.err;
     EXPECT_NE(ended.err.find("picture: vulkan\n"), std::string::npos) << ended.err;

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 
 #include "menu/ini/atomic_file.h"
+#include "menu/ini/read_file.h"
 
 namespace korvex {
 
@@ -34,12 +33,9 @@ std::string Trim(const std::string& line) {
     return line.substr(first, last - first + 1);
 }
 
-bool ReadText(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
+// Every even address of the 68000's 24-bit space (where code can start), 7 bytes a line, and
+// the header.
+constexpr size_t kLargestFile = size_t(64) << 20;
 
 }  // namespace
 
@@ -60,8 +56,8 @@ bool ParseAddressList(const std::string& text, std::vector<uint32_t>& addresses,
 }
 
 bool ReadAddressFile(const std::string& path, std::vector<uint32_t>& addresses, std::string& error) {
-    std::string text;
-    if (!ReadText(path, text)) {
+    std::string text, why;
+    if (ornast::read_file(path, kLargestFile, text, why) != ornast::ReadOutcome::read) {
         error = "cannot read " + path;
         return false;
     }
@@ -75,7 +71,11 @@ bool ReadAddressFile(const std::string& path, std::vector<uint32_t>& addresses, 
 void MergeEntriesFile(const std::string& path, const std::vector<uint32_t>& recorded, int digits) {
     std::vector<uint32_t> held;
     std::string text, error;
-    if (ReadText(path, text) && !ParseAddressList(text, held, error)) {
+    // A file that is there but could not be read holds addresses this run never saw.
+    const ornast::ReadOutcome outcome = ornast::read_file(path, kLargestFile, text, error);
+    if (outcome == ornast::ReadOutcome::failed) error = "could not be read (" + error + ")";
+    if (outcome == ornast::ReadOutcome::failed ||
+        (outcome == ornast::ReadOutcome::read && !ParseAddressList(text, held, error))) {
         std::fprintf(stderr, "entries: %s: %s; the file is left as it is\n", path.c_str(), error.c_str());
         return;
     }

@@ -19,7 +19,8 @@ bool ReadAddressFile(const std::string& path, std::vector<uint32_t>& addresses, 
 // the header and every address in ascending order with `digits` upper-case hexadecimal digits,
 // and says "entries: N new (T in PATH)" on standard error, also when it cannot be written.
 // A file with entries of which none is new is left as it is and nothing is said.
-// A file that does not read as addresses is left as it is, with a line that says why.
+// A file that does not read as addresses, or is there and cannot be read, is left as it is,
+// with a line that says why.
 void MergeEntriesFile(const std::string& path, const std::vector<uint32_t>& recorded, int digits);
 
 }  // namespace korvex
