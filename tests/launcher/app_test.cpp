@@ -91,14 +91,25 @@ TEST(AppRomSet, APathLauncherIniCannotHoldIsNotTakenAndTheStoredSetStays) {
     Sandbox sandbox;
     const std::string refused = sandbox.home() + "/a\nb.zip";
     write_text(refused, read_text(test_set_zip()));
+    const std::string line_break =
+        "Not taken: a name with a line break can't be stored. Rename it, or choose another.";
+    // launcher.ini would give the path back without the blank: another path.
+    const std::string blank_end =
+        "Not taken: a name that ends with a space or a tab can't be stored. Rename it, or choose another.";
+    for (const char* name : {"/vtrl.zip ", "/set\t", "/b.zip\r"})
+        write_text(sandbox.home() + name, read_text(test_set_zip()));
     const struct {
         std::string stored;  // before the choice
         std::string chosen;
         int code;  // the stored set's check
+        const std::string& said;
     } cases[] = {
-        {test_set_zip(), refused, kSetUsable},
-        {"", refused, kSetNotUsable},
-        {test_set_zip(), sandbox.home() + "/a\rb.zip", kSetUsable},
+        {test_set_zip(), refused, kSetUsable, line_break},
+        {"", refused, kSetNotUsable, line_break},
+        {test_set_zip(), sandbox.home() + "/a\rb.zip", kSetUsable, line_break},
+        {test_set_zip(), sandbox.home() + "/b.zip\r", kSetUsable, line_break},
+        {test_set_zip(), sandbox.home() + "/vtrl.zip ", kSetUsable, blank_end},
+        {"", sandbox.home() + "/set\t", kSetNotUsable, blank_end},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chosen);
@@ -110,13 +121,24 @@ TEST(AppRomSet, APathLauncherIniCannotHoldIsNotTakenAndTheStoredSetStays) {
         EXPECT_EQ(app.check_code, c.code);
         EXPECT_EQ(app.check_message, message);
         EXPECT_EQ(stored(sandbox, "launcher.ini", "game", "rom"), c.stored);
-        EXPECT_EQ(app.refused_set_message,
-                  "Not taken: a name with a line break can't be stored. Rename it, or choose another.");
+        EXPECT_EQ(app.refused_set_message, c.said);
         // The next path that is taken ends the message.
         app.use_game_file(test_set_zip());
         EXPECT_EQ(app.refused_set_message, "");
         EXPECT_EQ(stored(sandbox, "launcher.ini", "game", "rom"), test_set_zip());
     }
+}
+
+// Inside its folder, a name that begins with a blank is held whole: it is taken.
+TEST(AppRomSet, ANameBeginningWithABlankIsTaken) {
+    Sandbox sandbox;
+    const std::string path = sandbox.home() + "/ vtrl.zip";
+    write_text(path, read_text(test_set_zip()));
+    App app(nullptr);
+    app.use_game_file(path);
+    EXPECT_EQ(app.refused_set_message, "");
+    EXPECT_EQ(app.check_code, kSetUsable);
+    EXPECT_EQ(stored(sandbox, "launcher.ini", "game", "rom"), path);
 }
 
 TEST(AppRomSet, ADroppedFileIsTheSetAndShowsTheGamePage) {

@@ -1,8 +1,10 @@
 // vtrl-launcher with settings it cannot save: the page where the change was made says so in
 // its message place, and standard error tells each file's failure once, however many
-// changes fail after it.
+// changes fail after it. Settings files it could not read are never written over, and one
+// that is a FIFO is not waited on.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "launcher/support/launcher_copy.h"
+#include "launcher/support/run_process.h"
 #include "launcher/support/same_picture.h"
 
 namespace fs = std::filesystem;
@@ -22,6 +25,7 @@ namespace {
 const PictureBox kGameReason{386, 550, 960, 570};
 const PictureBox kFeaturesReason{396, 192, 960, 212};
 const PictureBox kControllersReason{386, 287, 960, 307};
+const PictureBox kGamePathAndReason{320, 550, 960, 570};
 
 // Keys: into the Game page (Choose…), down to Full screen, Space three times.
 const char kGameChanges[] = "urdsss";
@@ -98,6 +102,60 @@ TEST_F(UnsavedSettings, AReadOnlyDataFolderIsToldAsWell) {
     EXPECT_EQ(told(run.error_output),
               std::vector<std::string>{"cannot write " + data + "/launcher.ini: Permission denied"});
     EXPECT_TRUE(SamePictureOutside(picture("unsaved"), LauncherReference("game_not_saved.png"), {kGameReason}));
+}
+
+// The player's data folder (uid 65534) holding settings it may not read: root's files of mode
+// 600 (left by a run as root under umask 077), or the player's own of mode 200. The launcher,
+// run as the player, reads both as empty; it would store its first-run choices over them.
+TEST_F(UnsavedSettings, FilesItCouldNotReadStayAsTheyAre) {
+    if (geteuid() != 0) GTEST_SKIP() << "running the launcher as another user needs root";
+    constexpr uid_t kPlayer = 65534;
+    const std::string data = sandbox_.data();
+    const std::string launcher_ini = "[game]\nrom=" + test_set_zip() + "\n[launcher]\npreset_chosen=1\n";
+    const std::string settings_ini = "[features]\npreset=pure\n";
+    for (const bool player_owns : {false, true}) {
+        SCOPED_TRACE(player_owns ? "the player's files, mode 200" : "root's files, mode 600");
+        fs::remove_all(data);
+        write_text(data + "/launcher.ini", launcher_ini);
+        write_text(data + "/settings.ini", settings_ini);
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(sandbox_.root()))
+            ASSERT_EQ(lchown(entry.path().c_str(), kPlayer, kPlayer), 0);
+        ASSERT_EQ(chown(sandbox_.root().c_str(), kPlayer, kPlayer), 0);
+        for (const char* name : {"/launcher.ini", "/settings.ini"}) {
+            const uid_t owner = player_owns ? kPlayer : 0;
+            ASSERT_EQ(chown((data + name).c_str(), owner, owner), 0);
+            ASSERT_EQ(chmod((data + name).c_str(), player_owns ? 0200 : 0600), 0);
+        }
+        std::vector<std::string> variables = environment();
+        variables.push_back("SDL_VIDEO_DRIVER=offscreen");
+        const ProcessResult run = run_process(
+            "/usr/bin/setpriv",
+            {"--reuid=65534", "--regid=65534", "--clear-groups", launcher_, "--press", "", "--screenshot", in("kept")},
+            variables);
+        ASSERT_EQ(run.status, 0) << run.error_output;
+        EXPECT_EQ(read_text(data + "/launcher.ini"), launcher_ini);
+        EXPECT_EQ(read_text(data + "/settings.ini"), settings_ini);
+        for (const char* name : {"/launcher.ini", "/settings.ini"}) {
+            const std::string said = data + name + " could not be read (Permission denied); the file is kept as it is\n";
+            const size_t first = run.error_output.find(said);
+            EXPECT_NE(first, std::string::npos) << run.error_output;
+            EXPECT_EQ(run.error_output.find(said, first + 1), std::string::npos) << run.error_output;
+        }
+        // No set chosen, and why launcher.ini is not saved in the Game page's message place.
+        EXPECT_TRUE(SamePictureOutside(picture("kept"), LauncherReference("game_not_read.png"), {kGamePathAndReason}));
+    }
+}
+
+// Nobody writes them: each reads as an empty file at once and stays a FIFO.
+TEST_F(UnsavedSettings, SettingsFilesThatAreFifosAreNotWaitedOn) {
+    const std::string data = sandbox_.data();
+    fs::create_directories(data);
+    for (const char* name : {"/launcher.ini", "/settings.ini"}) ASSERT_EQ(mkfifo((data + name).c_str(), 0666), 0);
+    const ProcessResult run = launch("", "fifos");
+    ASSERT_EQ(run.status, 0) << run.error_output;
+    EXPECT_TRUE(fs::exists(picture("fifos")));
+    EXPECT_TRUE(fs::is_fifo(data + "/launcher.ini"));
+    EXPECT_TRUE(fs::is_fifo(data + "/settings.ini"));
 }
 
 }  // namespace

@@ -113,4 +113,16 @@ TEST_F(SpecialTarget, ARenameNeverLandsOnANodeThatAppearedMeanwhile) {
     EXPECT_EQ(FilesInFolder(), 1u);
 }
 
+// Two links naming each other: nothing is written, and both stay links.
+TEST_F(SpecialTarget, LinksThatNeverEndAreRefused) {
+    fs::create_symlink("b", Path("a"));
+    fs::create_symlink("a", Path("b"));
+    std::string message;
+    EXPECT_FALSE(ornast::write_file_atomically(Path("a"), "text", message));
+    EXPECT_EQ(message, "cannot write " + Path("a") + ": " + std::strerror(ELOOP));
+    EXPECT_TRUE(fs::is_symlink(Path("a")));
+    EXPECT_TRUE(fs::is_symlink(Path("b")));
+    EXPECT_EQ(FilesInFolder(), 2u);
+}
+
 }  // namespace

@@ -45,4 +45,32 @@ TEST(SaveReport, TellsEachSpellOfFailuresOnceAndStandsUntilASaveWorks) {
     }
 }
 
+// A file there that could not be read (here: longer than a settings file can be) is not saved
+// over, from its load on; told once, and over once it reads again.
+TEST(SaveReport, AFileThatCouldNotBeReadStandsAsNotSavedUntilItReads) {
+    Sandbox sandbox;
+    const std::string path = sandbox.data() + "/settings.ini";
+    write_text(path, "");
+    fs::resize_file(path, (size_t(64) << 20) + 1);
+    ornast::Ini ini(path);
+    SaveReport report;
+    testing::internal::CaptureStderr();
+    ini.load();
+    report.loaded(ini);
+    ini.set("features", "preset", "pure");
+    EXPECT_FALSE(report.save(ini));
+    const std::string kept = path + " could not be read (File too large); the file is kept as it is";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), kept + "\n");
+    EXPECT_EQ(report.notice(), "Not saved: " + kept + ".");
+    EXPECT_EQ(fs::file_size(path), (size_t(64) << 20) + 1);
+
+    write_text(path, "[features]\npreset=custom\n");
+    ini.load();
+    report.loaded(ini);
+    EXPECT_EQ(report.notice(), "");
+    ini.set("features", "preset", "pure");
+    EXPECT_TRUE(report.save(ini));
+    EXPECT_EQ(read_text(path), "[features]\npreset=pure\n");
+}
+
 }  // namespace
