@@ -269,7 +269,6 @@ bool PendingFile::commit(std::string& message) {
         message = "cannot write " + target_.string() + ": it is no longer a file that can be replaced";
         return false;
     }
-    if (!MayWrite(target_, message)) return false;
     if (rename(temporary_.c_str(), target_.c_str()) != 0) {
         message = Reason(target_, errno);
         return false;

@@ -54,13 +54,16 @@ TEST(SaveReport, AFileThatCouldNotBeReadStandsAsNotSavedUntilItReads) {
     fs::resize_file(path, (size_t(64) << 20) + 1);
     ornast::Ini ini(path);
     SaveReport report;
+    const std::string kept = path + " could not be read (File too large); the file is kept as it is";
     testing::internal::CaptureStderr();
     ini.load();
     report.loaded(ini);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), kept + "\n");
+    EXPECT_EQ(report.notice(), "Not saved: " + kept + ".");
+    testing::internal::CaptureStderr();
     ini.set("features", "preset", "pure");
     EXPECT_FALSE(report.save(ini));
-    const std::string kept = path + " could not be read (File too large); the file is kept as it is";
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), kept + "\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(report.notice(), "Not saved: " + kept + ".");
     EXPECT_EQ(fs::file_size(path), (size_t(64) << 20) + 1);
 
