@@ -7,8 +7,8 @@ class Ini;
 
 // The saves of one settings file as the player learns of them: a save that fails after one
 // that worked (or as the first) is told on standard error once (a new reason is told again),
-// and its reason stands for the page until a save of that file works again. Each save writes the whole file, so one
-// that works keeps every change made before it.
+// and its reason stands for the page until a save of that file works again. Each save writes
+// the whole file, so one that works keeps every change made before it.
 class SaveReport {
   public:
     // Saves `ini`; false when it was not written.
