@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "board/romset/checked_read.h"
+#include "board/romset/load_rom_set.h"
+#include "board/romset/rom_sources.h"
+#include "common/temp_folder.h"
+#include "romset/support/zip_writer.h"
+
+// This program records the largest allocation it makes, and refuses any larger than a limit
+// while one is set.
+namespace {
+size_t g_largest = 0;
+size_t g_limit = 0;  // 0: none
+}
+
+void* operator new(size_t size) {
+    if (g_limit != 0 && size > g_limit) throw std::bad_alloc();
+    if (size > g_largest) g_largest = size;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // new above takes its memory from malloc
+#endif
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+using korvex::kKeptWhileChecking;
+using korvex::LoadRomSet;
+using korvex::RomSet;
+using korvex::RomSetDescription;
+using korvex::RomSources;
+using namespace ziptest;
+using testfiles::TempFolder;
+
+namespace {
+
+std::vector<uint8_t> Pattern(size_t size) {
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; ++i) bytes[i] = uint8_t(i * 7 + (i >> 9) * 13);
+    return bytes;
+}
+
+std::string Hex(uint32_t value) {
+    char text[9];
+    std::snprintf(text, sizeof text, "%08x", unsigned(value));
+    return text;
+}
+
+enum class Place { kLoose, kStored, kDeflated };
+
+// Writes `data` as the folder's file "f.bin", or as the one entry "f.bin" of the zip `zip_name`
+// there, stored under `stored_crc`. The zip's path, or empty.
+std::string WriteFile(const TempFolder& dir, Place place, const std::vector<uint8_t>& data, uint32_t stored_crc,
+                      const std::string& zip_name) {
+    if (place == Place::kLoose) {
+        dir.Write("f.bin", data);
+        return "";
+    }
+    ZipLayout zip;
+    zip.members = {{.name = "f.bin", .data = data, .method = uint16_t(place == Place::kDeflated ? 8 : 0), .crc32 = stored_crc}};
+    return dir.Write(zip_name, BuildZip(zip));
+}
+
+}  // namespace
+
+// A file longer than what is kept while checking is read once for its CRC32 a piece at a time,
+// and a second time, whole, only when it matched.
+TEST(SetFileMemory, AFileLongerThanTheKeptPiecesIsHeldOnlyOnceItMatched) {
+    const std::vector<uint8_t> data = Pattern(kKeptWhileChecking + 3);
+    const uint32_t crc = Crc32(data), wrong = crc ^ 0x10000;
+    struct Case {
+        const char* what;
+        Place place;
+        uint32_t wanted;
+        std::string error;  // empty: found
+    };
+    const Case cases[] = {
+        {"loose, matching", Place::kLoose, crc, ""},
+        {"loose, not matching", Place::kLoose, wrong,
+         "f.bin is not the file this port is made from (CRC32 " + Hex(crc) + ", expected " + Hex(wrong) + ")"},
+        {"stored, matching", Place::kStored, crc, ""},
+        {"stored, not matching", Place::kStored, wrong, "could not unpack f.bin from "},
+        {"deflated, matching", Place::kDeflated, crc, ""},
+        {"deflated, not matching", Place::kDeflated, wrong, "could not unpack f.bin from "},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        RomSources sources;
+        sources.folder = dir.Path();
+        const std::string zip = WriteFile(dir, c.place, data, c.wanted, "f.zip");
+        if (!zip.empty()) {
+            ASSERT_TRUE(sources.archives.emplace_back().ReadZipDirectory(zip)) << c.what;
+        }
+        std::vector<uint8_t> out;
+        std::string error;
+        g_largest = 0;
+        const bool found = sources.FindSetFile({"f.bin", c.wanted}, kKeptWhileChecking * 2, out, error);
+        const size_t largest = g_largest;
+        EXPECT_EQ(found, c.error.empty()) << c.what;
+        EXPECT_EQ(error.substr(0, c.error.size()), c.error) << c.what;
+        if (found) {
+            EXPECT_TRUE(out == data) << c.what;
+        } else {
+            EXPECT_LT(largest, size_t(1) << 20) << c.what;
+        }
+    }
+}
+
+TEST(SetFileMemory, MemoryThatCannotBeHadIsTheSetsError) {
+    constexpr size_t kLimit = 1 << 20;
+    const std::vector<uint8_t> two_pieces = Pattern(3 * kLimit / 4), twice_the_limit = Pattern(2 * kLimit),
+                               past_the_kept = Pattern(kKeptWhileChecking + 1);
+    struct Case {
+        const char* what;
+        Place place;
+        std::vector<std::vector<uint8_t>> samples;  // files "f.bin" (in its place), "g.bin" (loose)
+        std::string error;
+    };
+    const Case cases[] = {
+        {"a loose file", Place::kLoose, {twice_the_limit}, "there is not enough memory to load f.bin"},
+        {"a file in a zip", Place::kDeflated, {twice_the_limit}, "there is not enough memory to load f.bin"},
+        {"a file that is held once it matched", Place::kLoose, {past_the_kept}, "there is not enough memory to load f.bin"},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        WriteFile(dir, c.place, c.samples[0], Crc32(c.samples[0]), "vtrl.zip");
+        std::string words = "f.bin:" + Hex(Crc32(c.samples[0]));
+        if (c.samples.size() > 1) {
+            dir.Write("g.bin", c.samples[1]);
+            words += " g.bin:" + Hex(Crc32(c.samples[1]));
+        }
+        RomSet set;
+        std::string error;
+        g_limit = kLimit;
+        const bool loaded = LoadRomSet(dir.Path(), RomSetDescription("", "", "", words, "vtrl", "vtrl"), set, error);
+        g_limit = 0;
+        EXPECT_FALSE(loaded) << c.what;
+        EXPECT_EQ(error, c.error) << c.what;
+    }
+}
