@@ -124,6 +124,7 @@ TEST(SetFileMemory, MemoryThatCannotBeHadIsTheSetsError) {
         {"a loose file", Place::kLoose, {twice_the_limit}, "there is not enough memory to load f.bin"},
         {"a file in a zip", Place::kDeflated, {twice_the_limit}, "there is not enough memory to load f.bin"},
         {"a file that is held once it matched", Place::kLoose, {past_the_kept}, "there is not enough memory to load f.bin"},
+        {"the region", Place::kLoose, {two_pieces, two_pieces}, "there is not enough memory to load the set"},
     };
     for (const Case& c : cases) {
         TempFolder dir;
