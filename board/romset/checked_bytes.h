@@ -17,6 +17,8 @@ class CheckedBytes {
 public:
     explicit CheckedBytes(std::vector<uint8_t>* kept) : kept_(kept) {}
 
+    // Room for `count` more bytes, taken at once when they are known to be coming.
+    void Expect(uint64_t count);
     void Take(const uint8_t* bytes, size_t count);
     uint32_t Crc32() const { return crc32_; }
 
@@ -25,7 +27,8 @@ private:
     uint32_t crc32_ = 0;
 };
 
-// Passes `count` bytes of `file` from `offset` to `into`, a piece at a time; false on a short read.
+// Passes `count` bytes of `file` from `offset` to `into`, a piece at a time; false, with nothing
+// read, when the file does not hold them, and on a short read.
 bool ReadPieces(InputFile& file, uint64_t offset, uint64_t count, CheckedBytes& into);
 
 }  // namespace korvex

@@ -76,7 +76,6 @@ bool UnpackZipEntry(const std::string& zip_path, const ZipEntry& entry, uint64_t
     if (!file.Open(zip_path) || !file.ReadAt(entry.local_header_offset, kLocalHeaderSize, header)) return false;
     if (Le32(header.data()) != kLocalSignature) return false;
     const uint64_t data_offset = uint64_t(entry.local_header_offset) + kLocalHeaderSize + Le16(&header[26]) + Le16(&header[28]);
-    if (!file.Holds(data_offset, entry.compressed_size)) return false;
     if (entry.method == 0) return ReadPieces(file, data_offset, entry.compressed_size, into);
     return Inflater().Unpack(file, data_offset, entry.compressed_size, entry.uncompressed_size, into);
 }

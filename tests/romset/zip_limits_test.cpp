@@ -45,6 +45,8 @@ TEST(ZipLimits, CraftedSizesFailWithoutBeingAllocated) {
         {"central directory claiming 4 GiB", huge_directory, false},
         {"entry that unpacks past the file's bound", {.members = {{.name = "a.bin", .data = std::vector<uint8_t>(4 << 20), .method = 8}}},
          true, data.size()},
+        {"stored entry whose data runs past the zip's end", {.members = {{.name = "a.bin", .data = data, .compressed_size = 8 << 20, .uncompressed_size = 8 << 20}}}, true},
+        {"deflate entry that unpacks to more than it says", {.members = {{.name = "a.bin", .method = 8, .packed = DeflatedZeros(32 << 20), .uncompressed_size = 1 << 16}}}, true},
     };
     TempFolder dir;
     for (Case& c : cases) {
