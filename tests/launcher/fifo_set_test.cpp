@@ -6,18 +6,17 @@
 
 #include <filesystem>
 
-#include "launcher/support/launcher_copy.h"
 #include "launcher/support/linked_test_set.h"
-#include "launcher/support/processes.h"
+#include "launcher/support/set_runs.h"
 
 namespace fs = std::filesystem;
 using namespace launchertest;
 
 namespace {
 
-class FifoSet : public testing::Test, protected LauncherCopy {
+class FifoSet : public testing::Test, protected SetStoringLauncher {
   protected:
-    FifoSet() : LauncherCopy(VTRL_LAUNCHER) {
+    FifoSet() : SetStoringLauncher(VTRL_LAUNCHER) {
         EXPECT_EQ(mkfifo(fifo_.c_str(), 0600), 0);
         link_test_set(fifo_file_set_);
         fs::remove(fifo_file_set_ + "/vtrl_p1.bin");
@@ -44,24 +43,14 @@ class FifoSet : public testing::Test, protected LauncherCopy {
 TEST_F(FifoSet, TheGameEndsWithTheReasonOrPlays) {
     for (const Set& set : sets()) {
         SCOPED_TRACE(set.path);
-        const ProcessResult run =
-            run_process(VTRL_APP, {"--headless", "--rom", set.path, "--frames", "1"}, with_sanitizer_settings({}), 10);
-        EXPECT_EQ(run.status, set.reason.empty() ? 0 : 1) << run.error_output;
-        EXPECT_NE(run.error_output.find(set.reason), std::string::npos) << run.error_output;
+        expect_game_on_set(VTRL_APP, set.path, set.reason, 0, 10);
     }
 }
 
 TEST_F(FifoSet, TheLauncherStartsAndKeepsTheStoredSet) {
     for (const Set& set : sets()) {
         SCOPED_TRACE(set.path);
-        store_launcher_ini("[game]\nrom=" + set.path + "\n");
-        std::vector<std::string> variables = environment();
-        variables.push_back("SDL_VIDEO_DRIVER=offscreen");
-        fs::remove(picture("start"));
-        const ProcessResult run = run_process(launcher_, {"--press", "", "--screenshot", in("start")}, variables, 30);
-        EXPECT_EQ(run.status, 0) << run.error_output;
-        EXPECT_TRUE(fs::exists(picture("start")));
-        EXPECT_EQ(stored("launcher.ini", "game", "rom"), set.path);
+        expect_start_keeping(set.path, 0, 30);
     }
 }
 

@@ -7,9 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "launcher/support/launcher_copy.h"
 #include "launcher/support/linked_test_set.h"
-#include "launcher/support/processes.h"
+#include "launcher/support/set_runs.h"
 #include "romset/support/forced_crc.h"
 #include "romset/support/zip_writer.h"
 
@@ -25,15 +24,10 @@ constexpr bool kLimitMemory = false;
 #else
 constexpr bool kLimitMemory = true;
 #endif
-constexpr unsigned long long kAddressSpace = 100ull << 20;
+constexpr unsigned long long kAddressSpace = kLimitMemory ? 100ull << 20 : 0;  // 0: unlimited
 constexpr uint64_t kLongestSamples = 0x7FFFFFFF;  // within the samples' reach of 2 GiB
-
-ProcessResult run_limited(const std::string& program, std::vector<std::string> words,
-                          const std::vector<std::string>& environment, int seconds) {
-    if (!kLimitMemory) return run_process(program, words, environment, seconds);
-    words.insert(words.begin(), {"--as=" + std::to_string(kAddressSpace), "--", program});
-    return run_process("/usr/bin/prlimit", words, environment, seconds);
-}
+// Reading or unpacking 2 GiB takes seconds.
+constexpr int kSeconds = 60;
 
 std::vector<uint8_t> bytes_of(const std::string& path) {
     const std::string text = read_text(path);
@@ -69,9 +63,9 @@ void write_zeros_zip(const std::string& path, const std::string& name, uint64_t 
     write_text(path, std::string(built.begin(), built.end()));
 }
 
-class OversizedSet : public testing::Test, protected LauncherCopy {
+class OversizedSet : public testing::Test, protected SetStoringLauncher {
   protected:
-    OversizedSet() : LauncherCopy(VTRL_LAUNCHER) {
+    OversizedSet() : SetStoringLauncher(VTRL_LAUNCHER) {
         // The test set's files, with vtrl_p1.bin 200 GiB of zeros.
         link_test_set(folder_set_);
         write_zeros(folder_set_ + "/vtrl_p1.bin", 200ull << 30);
@@ -107,24 +101,14 @@ class OversizedSet : public testing::Test, protected LauncherCopy {
 TEST_F(OversizedSet, TheGameEndsWithTheReason) {
     for (const Set& set : sets()) {
         SCOPED_TRACE(set.path);
-        const ProcessResult run =
-            run_limited(VTRL_APP, {"--headless", "--rom", set.path, "--frames", "1"}, with_sanitizer_settings({}), 10);
-        EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.error_output.find(set.reason), std::string::npos) << run.error_output;
+        expect_game_on_set(VTRL_APP, set.path, set.reason, kAddressSpace, kSeconds);
     }
 }
 
 TEST_F(OversizedSet, TheLauncherStartsWithTheStoredSetNotUsable) {
     for (const Set& set : sets()) {
         SCOPED_TRACE(set.path);
-        store_launcher_ini("[game]\nrom=" + set.path + "\n");
-        std::vector<std::string> variables = environment();
-        variables.push_back("SDL_VIDEO_DRIVER=offscreen");
-        fs::remove(picture("start"));
-        const ProcessResult run = run_limited(launcher_, {"--press", "", "--screenshot", in("start")}, variables, 30);
-        EXPECT_EQ(run.status, 0) << run.error_output;
-        EXPECT_TRUE(fs::exists(picture("start")));
-        EXPECT_EQ(stored("launcher.ini", "game", "rom"), set.path);
+        expect_start_keeping(set.path, kAddressSpace, kSeconds);
     }
 }
 
@@ -142,11 +126,7 @@ TEST_F(OversizedSet, AFileThatMatchesButCannotBeHeldEndsTheGameWithTheReason) {
     ASSERT_EQ(std::fwrite(tail.data(), 1, tail.size(), file), tail.size());
     std::fclose(file);
 
-    const ProcessResult run =
-        run_limited(VTRL_APP, {"--headless", "--rom", set, "--frames", "1"}, with_sanitizer_settings({}), 20);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.error_output.find("there is not enough memory to load vtrl_q1.bin"), std::string::npos)
-        << run.error_output;
+    expect_game_on_set(VTRL_APP, set, "there is not enough memory to load vtrl_q1.bin", kAddressSpace, kSeconds);
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 #include "common/temp_folder.h"
 #include "romset/support/zip_writer.h"
 
-// This program records the largest allocation it makes, and refuses any larger than a limit
+// Sizes in a zip are outside input, and a set's file may be far longer than what it should be:
+// this program records the largest allocation it makes, and refuses any larger than a limit
 // while one is set.
 namespace {
 size_t g_largest = 0;
@@ -33,6 +34,7 @@ using korvex::LoadRomSet;
 using korvex::RomSet;
 using korvex::RomSetDescription;
 using korvex::RomSources;
+using korvex::ZipArchive;
 using namespace ziptest;
 using testfiles::TempFolder;
 
@@ -66,6 +68,43 @@ std::string WriteFile(const TempFolder& dir, Place place, const std::vector<uint
 }
 
 }  // namespace
+
+TEST(ZipLimits, CraftedSizesFailWithoutBeingAllocated) {
+    const std::vector<uint8_t> data(4096, 0x11);
+    struct Case {
+        const char* what;
+        ZipLayout layout;
+        bool opens;
+        uint64_t largest = 0xFFFFFFFF;  // the file's bound
+    };
+    ZipLayout huge_directory;
+    huge_directory.members = {{.name = "a.bin", .data = data}};
+    huge_directory.directory_size = 0xFFFFFFFF;
+    Case cases[] = {
+        {"deflate entry claiming 4 GiB", {.members = {{.name = "a.bin", .data = data, .method = 8, .uncompressed_size = 0xFFFFFFFF}}}, true},
+        {"stored entry claiming 4 GiB", {.members = {{.name = "a.bin", .data = data, .compressed_size = 0xFFFFFFFF, .uncompressed_size = 0xFFFFFFFF}}}, true},
+        {"central directory claiming 4 GiB", huge_directory, false},
+        {"entry that unpacks past the file's bound", {.members = {{.name = "a.bin", .data = std::vector<uint8_t>(4 << 20), .method = 8}}},
+         true, data.size()},
+        {"stored entry whose data runs past the zip's end", {.members = {{.name = "a.bin", .data = data, .compressed_size = 8 << 20, .uncompressed_size = 8 << 20}}}, true},
+        {"deflate entry that unpacks to more than it says", {.members = {{.name = "a.bin", .method = 8, .packed = DeflatedZeros(32 << 20), .uncompressed_size = 1 << 16}}}, true},
+    };
+    TempFolder dir;
+    for (Case& c : cases) {
+        std::string path = dir.Write("crafted.zip", BuildZip(c.layout));
+        RomSources sources;
+        sources.archives.emplace_back();
+        g_largest = 0;
+        ASSERT_EQ(sources.archives[0].ReadZipDirectory(path), c.opens) << c.what;
+        if (c.opens) {
+            std::vector<uint8_t> out;
+            std::string error;
+            EXPECT_FALSE(sources.FindSetFile({"a.bin", 0}, c.largest, out, error)) << c.what;
+            EXPECT_EQ(error, "could not unpack a.bin from " + path) << c.what;
+        }
+        EXPECT_LT(g_largest, size_t(1) << 20) << c.what;
+    }
+}
 
 // A file longer than what is kept while checking is read once for its CRC32 a piece at a time,
 // and a second time, whole, only when it matched.
