@@ -151,7 +151,7 @@ TEST(SetFileMemory, AFileLongerThanTheKeptPiecesIsHeldOnlyOnceItMatched) {
 
 TEST(SetFileMemory, MemoryThatCannotBeHadIsTheSetsError) {
     constexpr size_t kLimit = 1 << 20;
-    const std::vector<uint8_t> two_pieces = Pattern(3 * kLimit / 4), twice_the_limit = Pattern(2 * kLimit),
+    const std::vector<uint8_t> under_the_limit = Pattern(3 * kLimit / 4), twice_the_limit = Pattern(2 * kLimit),
                                past_the_kept = Pattern(kKeptWhileChecking + 1);
     struct Case {
         const char* what;
@@ -163,7 +163,7 @@ TEST(SetFileMemory, MemoryThatCannotBeHadIsTheSetsError) {
         {"a loose file", Place::kLoose, {twice_the_limit}, "there is not enough memory to load f.bin"},
         {"a file in a zip", Place::kDeflated, {twice_the_limit}, "there is not enough memory to load f.bin"},
         {"a file that is held once it matched", Place::kLoose, {past_the_kept}, "there is not enough memory to load f.bin"},
-        {"the region", Place::kLoose, {two_pieces, two_pieces}, "there is not enough memory to load the set"},
+        {"the region", Place::kLoose, {under_the_limit, under_the_limit}, "there is not enough memory to load the set"},
     };
     for (const Case& c : cases) {
         TempFolder dir;
