@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <new>
 
 #include "board/romset/region_reach.h"
 #include "board/romset/rom_sources.h"
@@ -135,18 +136,24 @@ bool LoadGraphics(const RomSources& sources, const RomSetDescription& descriptio
 bool LoadRomSet(const std::string& path, const RomSetDescription& description, RomSet& set, std::string& error) {
     RomSources sources;
     std::string message;
-    bool loaded = BuildSources(path, description, sources, message) &&
-                  LoadRegion(sources, description.program_files, kProgramReach, AppendSwapped, set.program, message) &&
-                  LoadGraphics(sources, description, set.graphics, message) &&
-                  LoadRegion(sources, description.sound_files, kSoundProgramReach, AppendAsStored, set.sound_program,
-                             message) &&
-                  LoadRegion(sources, description.sample_files, kSamplesReach, AppendSwapped, set.samples, message);
+    bool loaded = false;
+    try {
+        loaded = BuildSources(path, description, sources, message) &&
+                 LoadRegion(sources, description.program_files, kProgramReach, AppendSwapped, set.program, message) &&
+                 LoadGraphics(sources, description, set.graphics, message) &&
+                 LoadRegion(sources, description.sound_files, kSoundProgramReach, AppendAsStored, set.sound_program,
+                            message) &&
+                 LoadRegion(sources, description.sample_files, kSamplesReach, AppendSwapped, set.samples, message);
+        // A plain set is fetched as instructions exactly as it is read as data.
+        if (loaded) set.program_image = set.program;
+    } catch (const std::bad_alloc&) {
+        message = "there is not enough memory to load the set";
+        loaded = false;
+    }
     if (!loaded) {
         error = message;
         return false;
     }
-    // A plain set is fetched as instructions exactly as it is read as data.
-    set.program_image = set.program;
     return true;
 }
 

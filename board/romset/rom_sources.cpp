@@ -1,16 +1,13 @@
 #include "board/romset/rom_sources.h"
 
-#include <zlib.h>
-
 #include <cstdio>
 
+#include "board/romset/checked_read.h"
 #include "board/romset/input_file.h"
 #include "board/romset/zip_entry_data.h"
 
 namespace korvex {
 namespace {
-
-uint32_t Crc32(const std::vector<uint8_t>& bytes) { return uint32_t(crc32_z(0, bytes.data(), bytes.size())); }
 
 std::string_view BaseName(std::string_view name) {
     size_t slash = name.rfind('/');
@@ -38,27 +35,45 @@ std::string TooLong(const std::string& name, uint64_t length, uint64_t largest) 
     return NotTheFile(name, std::to_string(length) + " bytes, expected at most " + std::to_string(largest));
 }
 
+std::string NoMemory(const std::string& name) { return "there is not enough memory to load " + name; }
+
 bool FetchLoose(const std::string& folder, const RomFile& wanted, uint64_t largest, std::vector<uint8_t>& out,
                 std::string& error) {
     std::string path = folder + "/" + wanted.name;
     InputFile file;
-    const bool opened = file.Open(path);
-    // Its length alone tells a file too long for the board: nothing of it is read.
-    if (opened && file.Length() > largest) {
-        error = TooLong(wanted.name, file.Length(), largest);
-        return false;
-    }
-    if (!opened || !file.ReadAt(0, file.Length(), out)) {
+    if (!file.Open(path)) {
         error = "missing file: " + path;
         return false;
     }
-    if (wanted.crc32 == 0) return true;
-    uint32_t found = Crc32(out);
-    if (found != wanted.crc32) {
-        error = WrongCrc(wanted.name, found, wanted.crc32);
+    // Its length alone tells a file too long for the board: nothing of it is read.
+    if (file.Length() > largest) {
+        error = TooLong(wanted.name, file.Length(), largest);
         return false;
     }
-    return true;
+    uint32_t found = 0;
+    switch (ReadChecked(file.Length(), wanted.crc32,
+                        [&](CheckedBytes& into) { return ReadPieces(file, 0, file.Length(), into); }, out, found)) {
+    case CheckedRead::kHeld: return true;
+    case CheckedRead::kUnreadable: error = "missing file: " + path; break;
+    case CheckedRead::kWrongCrc32: error = WrongCrc(wanted.name, found, wanted.crc32); break;
+    case CheckedRead::kNoMemory: error = NoMemory(wanted.name); break;
+    }
+    return false;
+}
+
+// The zip's stored CRC32 only finds the entry; the data's own CRC32 is what counts.
+bool FetchZipped(const ZipArchive& archive, const ZipEntry& entry, const RomFile& wanted, uint64_t largest,
+                 std::vector<uint8_t>& out, std::string& error) {
+    uint32_t found = 0;
+    switch (ReadChecked(entry.uncompressed_size, wanted.crc32,
+                        [&](CheckedBytes& into) { return UnpackZipEntry(archive.path, entry, largest, into); }, out,
+                        found)) {
+    case CheckedRead::kHeld: return true;
+    case CheckedRead::kUnreadable:
+    case CheckedRead::kWrongCrc32: error = "could not unpack " + entry.name + " from " + archive.path; break;
+    case CheckedRead::kNoMemory: error = NoMemory(wanted.name); break;
+    }
+    return false;
 }
 
 }  // namespace
@@ -67,13 +82,7 @@ bool RomSources::FindSetFile(const RomFile& wanted, uint64_t largest, std::vecto
                              std::string& error) const {
     for (const ZipArchive& archive : archives) {
         for (const ZipEntry& entry : archive.entries) {
-            if (!Matches(entry, wanted)) continue;
-            // The zip's stored CRC32 only finds the entry; the data's own CRC32 is what counts.
-            if (!UnpackZipEntry(archive.path, entry, largest, out) || (wanted.crc32 != 0 && Crc32(out) != wanted.crc32)) {
-                error = "could not unpack " + entry.name + " from " + archive.path;
-                return false;
-            }
-            return true;
+            if (Matches(entry, wanted)) return FetchZipped(archive, entry, wanted, largest, out, error);
         }
     }
     if (folder.empty()) {

@@ -3,8 +3,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <vector>
 
-#include "board/romset/input_file.h"
 #include "board/romset/little_endian.h"
 
 namespace korvex {
@@ -12,7 +12,6 @@ namespace {
 
 constexpr uint32_t kLocalSignature = 0x04034B50;
 constexpr uint32_t kLocalHeaderSize = 30;
-constexpr size_t kFirstInflateChunk = 64 * 1024;
 constexpr uint64_t kDeflateHeaderRoom = 1024;
 
 // What an entry's sizes allow before anything of it is read: an unpacked size within the
@@ -26,49 +25,59 @@ bool SizesFit(const ZipEntry& entry, uint64_t largest) {
     return false;
 }
 
-// Raw deflate into `out`, which must end up exactly `size` bytes with the stream ended.
-// The buffer grows only as output arrives, one byte past `size` to catch a longer stream.
-bool Inflate(const std::vector<uint8_t>& packed, uint32_t size, std::vector<uint8_t>& out) {
-    z_stream stream{};
-    if (inflateInit2(&stream, -15) != Z_OK) return false;
-    stream.next_in = const_cast<Bytef*>(packed.data());
-    stream.avail_in = uInt(packed.size());
-    const size_t room = size_t(size) + 1;
-    size_t produced = 0;
-    int result = Z_OK;
-    out.clear();
-    while (result == Z_OK) {
-        if (produced == out.size()) {
-            if (out.size() == room) break;
-            out.resize(std::min(room, std::max(out.size() * 2, kFirstInflateChunk)));
-        }
-        stream.next_out = out.data() + produced;
-        stream.avail_out = uInt(out.size() - produced);
-        result = inflate(&stream, Z_NO_FLUSH);
-        produced = out.size() - stream.avail_out;
+// A raw deflate stream, ended with its owner (also when taking a piece throws).
+class Inflater {
+public:
+    Inflater() { ready_ = inflateInit2(&stream_, -15) == Z_OK; }
+    ~Inflater() {
+        if (ready_) inflateEnd(&stream_);
     }
-    inflateEnd(&stream);
-    if (result != Z_STREAM_END || produced != size) return false;
-    out.resize(size);
-    return true;
-}
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+
+    // Unpacks `packed` bytes of `file` from `offset`, which must come to exactly `size` bytes
+    // with the stream ended.
+    bool Unpack(InputFile& file, uint64_t offset, uint64_t packed, uint64_t size, CheckedBytes& into) {
+        if (!ready_) return false;
+        std::vector<uint8_t> in(size_t(std::min<uint64_t>(packed, kPieceBytes)));
+        std::vector<uint8_t> out(kPieceBytes);
+        uint64_t read = 0, produced = 0;
+        int result = Z_OK;
+        while (result == Z_OK) {
+            if (stream_.avail_in == 0 && read < packed) {
+                const size_t part = size_t(std::min<uint64_t>(packed - read, in.size()));
+                if (!file.ReadAt(offset + read, part, in.data())) return false;
+                stream_.next_in = in.data();
+                stream_.avail_in = uInt(part);
+                read += part;
+            }
+            stream_.next_out = out.data();
+            stream_.avail_out = uInt(out.size());
+            result = inflate(&stream_, Z_NO_FLUSH);
+            const size_t got = out.size() - stream_.avail_out;
+            produced += got;
+            if (produced > size) return false;
+            into.Take(out.data(), got);
+        }
+        return result == Z_STREAM_END && produced == size;
+    }
+
+private:
+    z_stream stream_{};
+    bool ready_ = false;
+};
 
 }  // namespace
 
-bool UnpackZipEntry(const std::string& zip_path, const ZipEntry& entry, uint64_t largest, std::vector<uint8_t>& out) {
+bool UnpackZipEntry(const std::string& zip_path, const ZipEntry& entry, uint64_t largest, CheckedBytes& into) {
     if (!SizesFit(entry, largest)) return false;
     InputFile file;
     std::vector<uint8_t> header;
     if (!file.Open(zip_path) || !file.ReadAt(entry.local_header_offset, kLocalHeaderSize, header)) return false;
     if (Le32(header.data()) != kLocalSignature) return false;
-    uint32_t data_offset = entry.local_header_offset + kLocalHeaderSize + Le16(&header[26]) + Le16(&header[28]);
-    std::vector<uint8_t> packed;
-    if (!file.ReadAt(data_offset, entry.compressed_size, packed)) return false;
-    if (entry.method == 0) {
-        out = std::move(packed);
-        return true;
-    }
-    return Inflate(packed, entry.uncompressed_size, out);
+    const uint64_t data_offset = uint64_t(entry.local_header_offset) + kLocalHeaderSize + Le16(&header[26]) + Le16(&header[28]);
+    if (entry.method == 0) return ReadPieces(file, data_offset, entry.compressed_size, into);
+    return Inflater().Unpack(file, data_offset, entry.compressed_size, entry.uncompressed_size, into);
 }
 
 }  // namespace korvex

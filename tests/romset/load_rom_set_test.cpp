@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -245,5 +246,38 @@ TEST_F(LoadRomSetTest, EachRegionBoundsItsFilesByWhatTheBoardReaches) {
         const std::string why = c.refused ? std::to_string(c.size) + " bytes, expected at most " + std::to_string(c.size - 1)
                                           : "CRC32 ";
         EXPECT_EQ(error_.rfind(name + " is not the file this port is made from (" + why, 0), 0u) << error_;
+    }
+}
+
+// A FIFO is never opened to wait for a writer: as the given zip it is no zip, as a set's file it
+// is missing, and where a sibling zip would be it is passed over. Should anything wait, the
+// alarm ends this program.
+TEST_F(LoadRomSetTest, FifosAreRefusedWithoutWaiting) {
+    const auto a = Bytes("loose a");
+    ZipLayout zip;
+    zip.members = {{.name = "a", .data = a}};
+    dir_.Write("zipped/mine.zip", BuildZip(zip));
+    dir_.Write("folder/a", a);
+    std::filesystem::create_directories(dir_.Path() + "/fifo-file");
+    for (const char* fifo : {"fifo", "zipped/vtrl.zip", "folder/vtrl.zip", "fifo-file/a"})
+        ASSERT_EQ(mkfifo((dir_.Path() + "/" + fifo).c_str(), 0600), 0) << fifo;
+    const RomSetDescription names(Word("a", a), "", "", "", "vtrl", "vtrl");
+    struct Case {
+        const char* path;
+        std::string error;  // empty: loaded
+    };
+    const std::string d = dir_.Path();
+    const Case cases[] = {
+        {"fifo", d + "/fifo is not a zip file"},
+        {"fifo-file", "missing file: " + d + "/fifo-file/a"},
+        {"folder", ""},
+        {"zipped/mine.zip", ""},
+    };
+    for (const Case& c : cases) {
+        error_ = "";
+        alarm(10);
+        EXPECT_EQ(Load(d + "/" + c.path, names), c.error.empty()) << c.path;
+        alarm(0);
+        EXPECT_EQ(error_, c.error) << c.path;
     }
 }
