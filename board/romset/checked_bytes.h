@@ -11,19 +11,26 @@ namespace korvex {
 // wanted one never takes more memory than a piece.
 inline constexpr size_t kPieceBytes = 256 * 1024;
 
-// A file's bytes as they arrive, in order: each piece goes into the CRC32, and is appended
-// to `kept` when there is one. Appending may throw std::bad_alloc.
+// A file's bytes as they arrive, in order: each piece goes into the CRC32, and is kept at the
+// end of `kept` when there is one. A piece is put straight where it stays: after the kept
+// bytes, or in scratch room when nothing is kept. Taking room may throw std::bad_alloc.
 class CheckedBytes {
 public:
     explicit CheckedBytes(std::vector<uint8_t>* kept) : kept_(kept) {}
 
     // Room for `count` more bytes, taken at once when they are known to be coming.
     void Expect(uint64_t count);
-    void Take(const uint8_t* bytes, size_t count);
+    // Where the next piece of at most `count` bytes goes.
+    uint8_t* Room(size_t count);
+    // The first `count` bytes of that room arrived.
+    void Took(size_t count);
     uint32_t Crc32() const { return crc32_; }
 
 private:
     std::vector<uint8_t>* kept_;
+    std::vector<uint8_t> scratch_;
+    uint8_t* room_ = nullptr;
+    size_t kept_before_ = 0;
     uint32_t crc32_ = 0;
 };
 

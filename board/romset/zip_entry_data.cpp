@@ -40,7 +40,6 @@ public:
     bool Unpack(InputFile& file, uint64_t offset, uint64_t packed, uint64_t size, CheckedBytes& into) {
         if (!ready_) return false;
         std::vector<uint8_t> in(size_t(std::min<uint64_t>(packed, kPieceBytes)));
-        std::vector<uint8_t> out(kPieceBytes);
         uint64_t read = 0, produced = 0;
         int result = Z_OK;
         while (result == Z_OK) {
@@ -51,13 +50,15 @@ public:
                 stream_.avail_in = uInt(part);
                 read += part;
             }
-            stream_.next_out = out.data();
-            stream_.avail_out = uInt(out.size());
+            // Room up to one byte past the size: an empty entry gets room to end its stream in,
+            // and one longer than it says stops with none left, short of its end.
+            const size_t room = size_t(std::min<uint64_t>(kPieceBytes, size + 1 - produced));
+            stream_.next_out = into.Room(room);
+            stream_.avail_out = uInt(room);
             result = inflate(&stream_, Z_NO_FLUSH);
-            const size_t got = out.size() - stream_.avail_out;
+            const size_t got = room - stream_.avail_out;
+            into.Took(got);
             produced += got;
-            if (produced > size) return false;
-            into.Take(out.data(), got);
         }
         return result == Z_STREAM_END && produced == size;
     }
@@ -75,7 +76,7 @@ bool UnpackZipEntry(const std::string& zip_path, const ZipEntry& entry, uint64_t
     std::vector<uint8_t> header;
     if (!file.Open(zip_path) || !file.ReadAt(entry.local_header_offset, kLocalHeaderSize, header)) return false;
     if (Le32(header.data()) != kLocalSignature) return false;
-    const uint64_t data_offset = uint64_t(entry.local_header_offset) + kLocalHeaderSize + Le16(&header[26]) + Le16(&header[28]);
+    const uint32_t data_offset = entry.local_header_offset + kLocalHeaderSize + Le16(&header[26]) + Le16(&header[28]);
     if (entry.method == 0) return ReadPieces(file, data_offset, entry.compressed_size, into);
     return Inflater().Unpack(file, data_offset, entry.compressed_size, entry.uncompressed_size, into);
 }

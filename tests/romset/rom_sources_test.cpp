@@ -51,7 +51,7 @@ TEST_F(FindSetFile, FindsEntriesByCrcWhateverTheirNameAndByBaseNameWithoutCrc) {
                      {.name = "Case.bin", .data = kAlpha}};
     ZipLayout second;
     second.members = {{.name = "dup-first.bin", .data = kOther}, {.name = "dup-second.bin", .data = kOther},
-                      {.name = "sub/case.bin", .data = kOther}};
+                      {.name = "sub/case.bin", .data = kOther}, {.name = "empty.bin", .method = 8}};
     AddZip("first.zip", first);
     AddZip("second.zip", second);
 
@@ -60,6 +60,7 @@ TEST_F(FindSetFile, FindsEntriesByCrcWhateverTheirNameAndByBaseNameWithoutCrc) {
         std::vector<uint8_t> expected;
     };
     const Case cases[] = {
+        {{"empty.bin", 0}, {}},                    // deflate of nothing, into a vector that has no room yet
         {{"alpha.bin", Crc32(kAlpha)}, kAlpha},   // stored under another name
         {{"b.bin", Crc32(kBeta)}, kBeta},          // deflate
         {{"gamma.bin", Crc32(kGamma)}, kGamma},    // in a folder of the zip
