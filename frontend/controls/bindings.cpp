@@ -5,6 +5,7 @@
 #include <SDL3/SDL_gamepad.h>
 #include <SDL3/SDL_keyboard.h>
 
+#include "menu/ini/ini.h"
 #include "menu/ini/read_file.h"
 
 namespace port {
@@ -12,7 +13,6 @@ namespace port {
 namespace {
 
 constexpr char kBlanks[] = " \t\r";
-constexpr size_t kLargestFile = size_t(64) << 20;  // as the settings file's other reader takes
 constexpr char kScancodeWord[] = "scancode ";
 
 std::string Trim(const std::string& text) {
@@ -88,7 +88,7 @@ Bindings LoadBindings(const std::string& path, const ControlsTable& table) {
     Bindings result;
     FillBindings(result, table);
     std::string text, ignored;  // a file that cannot be read leaves the default controls
-    ornast::read_file(path, kLargestFile, text, ignored);
+    ornast::read_file(path, ornast::kLargestIniFile, text, ignored);
     std::istringstream lines(text);
     std::string section;
     std::string line;

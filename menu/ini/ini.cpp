@@ -8,8 +8,6 @@ namespace ornast {
 namespace {
 
 constexpr std::string_view kBlanks = " \t\r";
-// Far beyond any settings file; a longer one is not read (nor written over).
-constexpr size_t kLargestFile = size_t(64) << 20;
 
 bool HoldsLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
@@ -47,7 +45,7 @@ void Ini::load() {
     lines_.clear();
     read_failure_.clear();
     std::string text;
-    const ReadOutcome outcome = read_file(path_, kLargestFile, text, read_failure_);
+    const ReadOutcome outcome = read_file(path_, kLargestIniFile, text, read_failure_);
     std::error_code ignored;
     // A folder holds no settings to lose: the writer refuses it with its own reason.
     if (outcome == ReadOutcome::failed && std::filesystem::is_directory(path_, ignored)) read_failure_.clear();

@@ -1,10 +1,14 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace ornast {
+
+// Far beyond any settings file; a longer one is not read (nor written over).
+inline constexpr size_t kLargestIniFile = size_t(64) << 20;
 
 // An ini file held as its raw lines, so a save writes back every comment, blank line,
 // unknown key and section untouched and in place. Every get and set scans the lines.
