@@ -57,7 +57,7 @@ int RunHeadless(Runner& runner) {
     const Options& options = runner.options;
     const bool dumping = options.headless && !options.audio_dump.empty();
     AudioDump dump;
-    while (!runner.quit && !(options.frames != 0 && runner.frame_count >= options.frames)) {
+    while (!runner.Over()) {
         // Stopped with no key left to go on: no frame could ever run again.
         if (runner.Idle()) break;
         if (!runner.Tick()) continue;

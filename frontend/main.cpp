@@ -11,6 +11,7 @@
 #include "frontend/options.h"
 #include "frontend/run_stats.h"
 #include "frontend/runner.h"
+#include "frontend/stop_signals.h"
 #include "frontend/windowed_run.h"
 #include "menu/feature_listing.h"
 #include "translated/rewrite_registry.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    port::CatchStopSignals();  // from here on there is a run whose writes a signal must not lose
     const uint64_t start = NowNs();
     int result = runner.options.headless ? port::RunHeadless(runner) : port::RunWindowed(runner);
     runner.machine->FinishSoundCheck();  // a difference ends the process here with code 3

@@ -7,6 +7,7 @@
 
 #include "board/machine.h"
 #include "board/romset/rom_set.h"
+#include "frontend/eeprom_saver.h"
 #include "frontend/input_movie.h"
 #include "frontend/made_up_input.h"
 #include "frontend/options.h"
@@ -34,6 +35,8 @@ public:
     void MenuAction(int code);
     // Stopped with no frame step pending and no --keys entry left that could start it again.
     bool Idle() const;
+    // The run has ended: Quit was chosen, --frames frames ran, or a stop signal came.
+    bool Over() const;
     uint32_t StateHash() const;
     // The picture as the screen shows it: picture width x 224 pixels.
     void Picture(std::vector<uint32_t>& out) const;
@@ -76,11 +79,6 @@ private:
     bool ChooseCpu(std::string& message);
     bool ChooseSound(std::string& message);
     void LoadEeprom();
-    // Whether the --eeprom file may be read and saved: nothing or an EEPROM file is there.
-    // Anything else is kept as it is, and said on standard error.
-    bool EepromFileFits() const;
-    // "--eeprom: PATH why; the file is kept as it is and the EEPROM is not saved".
-    void SayEepromKept(const std::string& why) const;
     bool ReadMovieFile(std::string& message);
     void ChooseInput(uint64_t frame);
     void SerializeGame(StateStream& stream);
@@ -99,7 +97,7 @@ private:
     uint32_t last_recorded_ = 0xFFFFFFFF;  // all ones: the first frame is always recorded
     MadeUpInput made_up_;
     std::vector<uint8_t> run_ahead_state_;
-    bool eeprom_kept_ = false;  // the --eeprom file seen at open is no EEPROM file, or unreadable: never written
+    EepromSaver eeprom_saver_;
 };
 
 }  // namespace port

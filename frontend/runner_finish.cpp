@@ -1,7 +1,6 @@
 #include <cstdio>
 #include <string>
 
-#include "board/eeprom_file.h"
 #include "frontend/replace_file.h"
 #include "frontend/runner.h"
 #include "translated/entries/entries_file.h"
@@ -17,11 +16,7 @@ void Runner::Finish() {
     std::string message;
     if (!options.record.empty() && !WriteMovie(recorded_, options.record, &message))
         std::fprintf(stderr, "%s\n", message.c_str());
-    // Only when the game wrote to the chip, so an untouched file keeps its date; and never
-    // over something other than an EEPROM file, whether seen at open or there by now.
-    if (!options.eeprom.empty() && machine->eeprom.dirty && !eeprom_kept_ && EepromFileFits() &&
-        !ReplaceFile(options.eeprom, korvex::EepromFileBytes(machine->eeprom), message))
-        std::fprintf(stderr, "%s\n", message.c_str());
+    eeprom_saver_.Finish(machine->eeprom);
     if (!options.record_entries.empty()) {
         korvex::MergeEntriesFile(options.record_entries, machine->m68k.recorded, 6);
         const std::vector<uint16_t>& z80 = machine->z80.recorded;

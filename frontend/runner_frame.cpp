@@ -43,6 +43,7 @@ void Runner::Frame() {
     if (registry.post_frame != nullptr) registry.post_frame(*machine);
     ++frame_count;
     FrameOutputs();
+    eeprom_saver_.Watch(machine->eeprom);
     machine->p1_bits = words[0];
     machine->p2_bits = words[1];
     RunAhead();

@@ -95,32 +95,22 @@ bool Runner::ChooseSound(std::string& message) {
 }
 
 // Only a file of exactly 128 bytes replaces the chip's words. Anything else there is neither
-// read (a FIFO would wait for a writer) nor written at the end, and neither is a file that could
-// not be read: the operator's settings it holds were never seen. An empty file holds nothing.
+// read (a FIFO would wait for a writer) nor written, and neither is a file that could not be
+// read: the operator's settings it holds were never seen. An empty file holds nothing.
 void Runner::LoadEeprom() {
     if (options.eeprom.empty()) return;
-    eeprom_kept_ = !EepromFileFits();
-    if (eeprom_kept_) return;
+    eeprom_saver_.SetFile(options.eeprom);
+    if (!eeprom_saver_.Fits()) return;
     std::vector<uint8_t> bytes;
     std::string why;
+    bool in_file = false;
     if (ReadWholeFile(options.eeprom, bytes, korvex::kEepromFileSize, &why)) {
-        korvex::LoadEepromFile(machine->eeprom, bytes);
+        in_file = korvex::LoadEepromFile(machine->eeprom, bytes);
     } else if (!why.empty()) {
-        SayEepromKept("could not be read (" + why + ")");
-        eeprom_kept_ = true;
+        eeprom_saver_.Keep("could not be read (" + why + ")");
+        return;
     }
-}
-
-bool Runner::EepromFileFits() const {
-    const std::string misfit = korvex::EepromFileMisfit(options.eeprom);
-    if (misfit.empty()) return true;
-    SayEepromKept(misfit);
-    return false;
-}
-
-void Runner::SayEepromKept(const std::string& why) const {
-    std::fprintf(stderr, "--eeprom: %s %s; the file is kept as it is and the EEPROM is not saved\n",
-                 options.eeprom.c_str(), why.c_str());
+    eeprom_saver_.Start(machine->eeprom, in_file);
 }
 
 }  // namespace port

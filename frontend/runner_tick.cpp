@@ -2,6 +2,7 @@
 
 #include "frontend/key_entries.h"
 #include "frontend/runner.h"
+#include "frontend/stop_signals.h"
 #include "menu/feature_registry.h"
 #include "menu/feature_values.h"
 #include "menu/ini/number_text.h"
@@ -39,6 +40,10 @@ bool Runner::Tick() {
 
 bool Runner::Idle() const {
     return stopped && frame_steps <= 0 && !KeyEntriesFrom(options.keys, tick_count);
+}
+
+bool Runner::Over() const {
+    return quit || (options.frames != 0 && frame_count >= options.frames) || StopAsked();
 }
 
 // One --keys entry: a key command, a registry command by name, or a feature set.

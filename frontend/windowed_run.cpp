@@ -227,7 +227,7 @@ int RunWindowed(Runner& runner) {
     uint64_t deadline = SDL_GetTicksNS();
 
     const bool live_input = options.movie.empty() && !options.auto_input;
-    while (!runner.quit && !(options.frames > 0 && runner.frame_count >= options.frames)) {
+    while (!runner.Over()) {
         const bool running = PollEvents(game, pads);
         if (live_input) {
             live.Pass(ReadInput(pads), bindings(), game);

@@ -141,13 +141,10 @@ public:
         return apptest::ReadFile(path);
     }
 
-    // The quit event SDL makes of a SIGTERM, sent to vtrl_app itself (`timeout` would send
-    // it twice, the second time perhaps after SDL has let go of the signal); the run's result.
+    // A SIGTERM sent to vtrl_app itself, which ends the run after its frame; the run's result.
     ProcessResult End() {
         if (process_.pid == 0) return {};
-        const std::string children = apptest::ReadFile("/proc/" + std::to_string(process_.pid) + "/task/" +
-                                                       std::to_string(process_.pid) + "/children");
-        const int app = std::atoi(children.c_str());
+        const int app = apptest::ProgramPid(process_);
         kill(app > 0 ? app : process_.pid, SIGTERM);
         return apptest::Finish(process_);
     }

@@ -70,6 +70,17 @@ RunningProcess Start(const std::string& program, const Launch& launch) {
     return process;
 }
 
+int ProgramPid(const RunningProcess& process) {
+    if (process.pid <= 0) return 0;
+    const std::string pid = std::to_string(process.pid);
+    for (int i = 0; i < 500; ++i) {
+        const int child = std::atoi(ReadFile("/proc/" + pid + "/task/" + pid + "/children").c_str());
+        if (child > 0) return child;
+        usleep(10000);
+    }
+    return 0;
+}
+
 ProcessResult Finish(RunningProcess& process) {
     ProcessResult result;
     if (process.pid > 0) {

@@ -27,6 +27,9 @@ struct RunningProcess {
     std::string err_path;
 };
 RunningProcess Start(const std::string& program, const Launch& launch);
+// The program's own process id (the child of `timeout`), waiting up to 5 s for it to start;
+// 0 when it did not.
+int ProgramPid(const RunningProcess& process);
 // Waits for it and returns its exit code and output.
 ProcessResult Finish(RunningProcess& process);
 

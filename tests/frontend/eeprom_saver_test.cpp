@@ -1,0 +1,98 @@
+// The EEPROM file while the game runs: written once a change has stood for 60 frames, not
+// while changes keep coming, never for a chip the game did not write, and at the end only
+// what is not in the file yet.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "board/eeprom.h"
+#include "board/eeprom_file.h"
+#include "common/temp_folder.h"
+#include "frontend/eeprom_saver.h"
+#include "support/app_process.h"
+
+namespace {
+
+using port::EepromSaver;
+
+class EepromSaverTest : public testing::Test {
+protected:
+    void SetUp() override {
+        saver_.SetFile(path_);
+        ASSERT_TRUE(saver_.Fits());
+        saver_.Start(chip_, false);
+    }
+
+    // `frames` frames with word 0 at `value`, as the game leaves it.
+    void Frames(int frames, uint16_t value) {
+        chip_.words[0] = value;
+        chip_.dirty = 1;
+        for (int i = 0; i < frames; ++i) saver_.Watch(chip_);
+    }
+    // Whether the file holds word 0 at `value`, waiting up to `wait_ms` for the writer.
+    bool FileHolds(uint16_t value, int wait_ms = 2000) const {
+        for (int waited = 0;; waited += 10) {
+            const std::string bytes = apptest::ReadFile(path_);
+            if (bytes.size() == korvex::kEepromFileSize && uint8_t(bytes[0]) == (value & 0xFF) &&
+                uint8_t(bytes[1]) == value >> 8)
+                return true;
+            if (waited >= wait_ms) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    bool NoFile() const { return apptest::ReadFile(path_).empty(); }
+    ino_t Inode() const {
+        struct stat there {};
+        return stat(path_.c_str(), &there) == 0 ? there.st_ino : 0;
+    }
+
+    testfiles::TempFolder folder_;
+    std::string path_ = folder_.Path() + "/eeprom.bin";
+    korvex::Eeprom chip_;
+    EepromSaver saver_;
+};
+
+TEST_F(EepromSaverTest, AChangeIsWrittenOnceItHasStoodForASecondOfFrames) {
+    Frames(1, 0x0001);  // the change
+    Frames(EepromSaver::kQuietFrames - 1, 0x0001);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(NoFile());
+    Frames(1, 0x0001);
+    EXPECT_TRUE(FileHolds(0x0001));
+
+    // A word that changes every frame is not written until it stands still.
+    const ino_t first = Inode();
+    for (uint16_t value = 2; value < 200; ++value) Frames(1, value);
+    Frames(EepromSaver::kQuietFrames - 1, 199);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(Inode(), first);
+    Frames(1, 199);
+    EXPECT_TRUE(FileHolds(199));
+
+    // Written: not again, neither later nor at the end.
+    const ino_t second = Inode();
+    Frames(500, 199);
+    saver_.Finish(chip_);
+    EXPECT_EQ(Inode(), second);
+}
+
+TEST_F(EepromSaverTest, TheEndWritesWhatIsNotInTheFileYet) {
+    Frames(1, 0x0001);
+    Frames(EepromSaver::kQuietFrames, 0x0001);
+    ASSERT_TRUE(FileHolds(0x0001));
+    Frames(10, 0x0002);  // too recent for the writer
+    saver_.Finish(chip_);
+    EXPECT_TRUE(FileHolds(0x0002, 0));
+}
+
+TEST_F(EepromSaverTest, AChipTheGameNeverWroteIsNeverWritten) {
+    chip_.words[0] = 0x1234;  // as a loaded state would leave it
+    for (int i = 0; i < 3 * EepromSaver::kQuietFrames; ++i) saver_.Watch(chip_);
+    saver_.Finish(chip_);
+    EXPECT_TRUE(NoFile());
+}
+
+}  // namespace
