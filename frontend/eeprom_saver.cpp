@@ -47,7 +47,7 @@ void EepromSaver::Keep(const std::string& why) {
 }
 
 void EepromSaver::Watch(const korvex::Eeprom& eeprom) {
-    if (path_.empty() || kept_ || !eeprom.dirty) return;
+    if (path_.empty() || !eeprom.dirty) return;
     if (!std::equal(seen_.begin(), seen_.end(), std::begin(eeprom.words))) {
         seen_ = WordsOf(eeprom);
         quiet_frames_ = 0;

@@ -105,8 +105,11 @@ public:
     void Signal(int signal_number) const {
         if (pid_ > 0) kill(pid_, signal_number);
     }
+    // Sends the signal and waits for the end; a run that does not end within a minute is
+    // killed (and then ends with no code).
     apptest::ProcessResult Stop(int signal_number) {
         Signal(signal_number);
+        if (!WaitFor([&] { return !Running(); })) Signal(SIGKILL);
         return apptest::Finish(process_);
     }
 

@@ -18,6 +18,8 @@ namespace {
 
 using port::EepromSaver;
 
+constexpr int kSecondOfFrames = 60;
+
 class EepromSaverTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -57,7 +59,7 @@ protected:
 
 TEST_F(EepromSaverTest, AChangeIsWrittenOnceItHasStoodForASecondOfFrames) {
     Frames(1, 0x0001);  // the change
-    Frames(EepromSaver::kQuietFrames - 1, 0x0001);
+    Frames(kSecondOfFrames - 1, 0x0001);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_TRUE(NoFile());
     Frames(1, 0x0001);
@@ -66,7 +68,7 @@ TEST_F(EepromSaverTest, AChangeIsWrittenOnceItHasStoodForASecondOfFrames) {
     // A word that changes every frame is not written until it stands still.
     const ino_t first = Inode();
     for (uint16_t value = 2; value < 200; ++value) Frames(1, value);
-    Frames(EepromSaver::kQuietFrames - 1, 199);
+    Frames(kSecondOfFrames - 1, 199);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(Inode(), first);
     Frames(1, 199);
@@ -81,7 +83,7 @@ TEST_F(EepromSaverTest, AChangeIsWrittenOnceItHasStoodForASecondOfFrames) {
 
 TEST_F(EepromSaverTest, TheEndWritesWhatIsNotInTheFileYet) {
     Frames(1, 0x0001);
-    Frames(EepromSaver::kQuietFrames, 0x0001);
+    Frames(kSecondOfFrames, 0x0001);
     ASSERT_TRUE(FileHolds(0x0001));
     Frames(10, 0x0002);  // too recent for the writer
     saver_.Finish(chip_);
@@ -90,7 +92,7 @@ TEST_F(EepromSaverTest, TheEndWritesWhatIsNotInTheFileYet) {
 
 TEST_F(EepromSaverTest, AChipTheGameNeverWroteIsNeverWritten) {
     chip_.words[0] = 0x1234;  // as a loaded state would leave it
-    for (int i = 0; i < 3 * EepromSaver::kQuietFrames; ++i) saver_.Watch(chip_);
+    for (int i = 0; i < 3 * kSecondOfFrames; ++i) saver_.Watch(chip_);
     saver_.Finish(chip_);
     EXPECT_TRUE(NoFile());
 }
