@@ -138,6 +138,14 @@ void RemoveAbandonedTemporaries(const fs::path& target) {
     }
 }
 
+// The new file takes the old one's owner, group and mode, so that a save by root leaves the
+// player's file the player's. Where this process may not give the owner, it may still give a
+// group it belongs to; else the file stays its own. The mode comes last: chown clears set-id bits.
+void TakeOwnerAndMode(int fd, const struct stat& old) {
+    if (fchown(fd, old.st_uid, old.st_gid) != 0) (void)fchown(fd, uid_t(-1), old.st_gid);
+    fchmod(fd, old.st_mode & 07777);
+}
+
 // A fresh name beside the target: the program's id and a counter keep two savers apart.
 int CreateTemporary(const fs::path& target, fs::path& temporary) {
     static std::atomic<unsigned> counter{0};
@@ -248,7 +256,7 @@ bool PendingFile::write(const fs::path& target, std::span<const std::string_view
     }
     temporary_ = name;
     struct stat old {};
-    if (stat(target_.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
+    if (stat(target_.c_str(), &old) == 0) TakeOwnerAndMode(fd, old);
 
     const bool ok = Closed(fd, WriteParts(fd, parts) && fsync(fd) == 0, target_, message);
     if (!ok) {
