@@ -1,7 +1,10 @@
 // Files vtrl_app replaces keep their owner, group and mode, also when root saves the player's
-// files.
+// files; the temporary file of another save is removed only when it has been abandoned.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -95,6 +98,50 @@ TEST(AppReplacedFiles, KeepTheirOwnerGroupAndMode) {
         EXPECT_EQ(there.st_gid, c.group_after);
         EXPECT_EQ(there.st_mode & 07777, c.mode_after);
     }
+}
+
+// The id of a process that has ended.
+pid_t EndedProcess() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+// Temporary files of settings.ini that other saves left: the game's save removes only one
+// whose process is not running here and that has not changed for ten minutes. The process
+// of a save in another process namespace is never running here, whatever it is doing.
+TEST(AppTemporaries, OnlyOldOnesOfEndedProcessesAreRemoved) {
+    testfiles::TempFolder folder;
+    const std::string settings = folder.Path() + "/settings.ini";
+    WriteFile(settings, "[features]\nfree_play=0\n");
+    const pid_t ended = EndedProcess();
+    const struct {
+        const char* what;
+        pid_t owner;
+        int minutes_old;
+        bool removed;
+    } cases[] = {
+        {"fresh, its process ended", ended, 0, false},
+        {"9 minutes old, its process ended", ended, 9, false},
+        {"11 minutes old, its process ended", ended, 11, true},
+        {"11 minutes old, its process running", getpid(), 11, false},
+    };
+    std::vector<std::string> temporaries;
+    for (const auto& c : cases) {
+        temporaries.push_back(settings + "." + std::to_string(c.owner) + "." + std::to_string(temporaries.size()) +
+                              ".tmp");
+        WriteFile(temporaries.back(), "[features]\n");
+        const timespec then{time(nullptr) - c.minutes_old * 60, 0};
+        const timespec times[2] = {then, then};
+        ASSERT_EQ(utimensat(AT_FDCWD, temporaries.back().c_str(), times, 0), 0);
+    }
+    const apptest::ProcessResult result = RunGame(folder.Path(), false, {"--settings", settings});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_NE(ReadFile(settings).find("\nfree_play=1\n"), std::string::npos) << ReadFile(settings);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(fs::exists(temporaries[i]), !cases[i].removed) << cases[i].what;
 }
 
 }  // namespace
