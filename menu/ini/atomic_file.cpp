@@ -125,17 +125,36 @@ pid_t TemporaryOwner(std::string_view name, std::string_view target_name) {
     return pid_t(std::stol(std::string(name.substr(0, dot))));
 }
 
+// A save that is still writing changes its file now and then; one unchanged this long is taken
+// for abandoned.
+constexpr time_t kAbandonedAfterSeconds = 10 * 60;
+
+bool UnchangedForLong(const fs::path& file) {
+    struct stat seen {};
+    return lstat(file.c_str(), &seen) == 0 && time(nullptr) - seen.st_mtime >= kAbandonedAfterSeconds;
+}
+
 // A save killed between writing and renaming leaves its temporary file behind. Those of this
-// target whose process is gone are removed; a live process may still be writing its own.
+// target whose process is gone and that have not changed for a while are removed. The process
+// id means nothing to a saver in another process namespace (a container, another machine on a
+// shared folder), so a missing process alone does not make a file abandoned.
 void RemoveAbandonedTemporaries(const fs::path& target) {
     const std::string target_name = target.filename().string();
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::error_code code;
     for (fs::directory_iterator it(folder, code), end; !code && it != end; it.increment(code)) {
         const pid_t owner = TemporaryOwner(it->path().filename().string(), target_name);
-        if (owner <= 0 || kill(owner, 0) == 0 || errno != ESRCH) continue;
+        if (owner <= 0 || kill(owner, 0) == 0 || errno != ESRCH || !UnchangedForLong(it->path())) continue;
         unlink(it->path().c_str());
     }
+}
+
+// The new file takes the old one's owner, group and mode, so that a save by root leaves the
+// player's file the player's. Where this process may not give the owner, it may still give a
+// group it belongs to; else the file stays its own. The mode comes last: chown clears set-id bits.
+void TakeOwnerAndMode(int fd, const struct stat& old) {
+    if (fchown(fd, old.st_uid, old.st_gid) != 0) (void)fchown(fd, uid_t(-1), old.st_gid);
+    fchmod(fd, old.st_mode & 07777);
 }
 
 // A fresh name beside the target: the program's id and a counter keep two savers apart.
@@ -248,7 +267,7 @@ bool PendingFile::write(const fs::path& target, std::span<const std::string_view
     }
     temporary_ = name;
     struct stat old {};
-    if (stat(target_.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
+    if (stat(target_.c_str(), &old) == 0) TakeOwnerAndMode(fd, old);
 
     const bool ok = Closed(fd, WriteParts(fd, parts) && fsync(fd) == 0, target_, message);
     if (!ok) {

@@ -21,7 +21,8 @@ public:
     ~PendingFile();
 
     // Writes contents to a new file in the target's folder (made when missing), with the
-    // target's permissions when it exists. False with a reason on failure.
+    // target's owner, group and permissions when it exists (owner and group as far as this
+    // user may give them). False with a reason on failure.
     bool write(const std::filesystem::path& target, std::string_view contents, std::string& message);
     // The same with the contents in parts, written one after another.
     bool write(const std::filesystem::path& target, std::span<const std::string_view> parts, std::string& message);

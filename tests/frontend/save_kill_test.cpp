@@ -1,11 +1,15 @@
 // Saves cut off at any point: a child process saves the same state slot, settings file and
 // EEPROM file again and again until it is killed with SIGKILL. After every kill each file is
-// whole (one of the versions written, never part of one), and the temporary files a killed
-// save left are gone once the next child has saved each file.
+// whole (one of the versions written, never part of one). The temporary files killed saves
+// left stay while they are fresh (another copy may still be writing one), and go with the
+// next save once they are ten minutes old.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -98,11 +102,10 @@ protected:
     size_t state_size_ = 0;
 };
 
-TEST_F(SaveKill, FilesStayWholeAndLeftTemporariesGo) {
+TEST_F(SaveKill, FilesStayWholeAndLeftTemporariesGoOnceOld) {
     std::mt19937 random(20261217);
     std::uniform_int_distribution<int> delay_us(0, 8000);
     std::set<std::string> left_before;
-    size_t left_in_all = 0;
     for (int round = 0; round < kKills; ++round) {
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
@@ -124,18 +127,20 @@ TEST_F(SaveKill, FilesStayWholeAndLeftTemporariesGo) {
         ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
 
         ExpectWhole(round);
-        // This child saved every file at least once: what the one before left is gone.
+        // This child saved every file at least once: what the ones before left is still there.
         const std::set<std::string> left = Temporaries(dir_);
-        for (const std::string& name : left_before) EXPECT_EQ(left.count(name), 0u) << name;
-        left_in_all += left.size();
+        for (const std::string& name : left_before) EXPECT_EQ(left.count(name), 1u) << name;
         left_before = left;
     }
-    // A save in this process clears what the last child left.
+    RecordProperty("temporaries_left_by_kills", int(left_before.size()));
+    // Else no kill landed mid-save, and nothing above was put to the test.
+    EXPECT_GT(left_before.size(), 0u);
+    // Ten minutes later a save in this process clears them all.
+    const timespec then{time(nullptr) - 10 * 60, 0};
+    const timespec times[2] = {then, then};
+    for (const std::string& name : left_before) ASSERT_EQ(utimensat(AT_FDCWD, (dir_ + name).c_str(), times, 0), 0);
     WriteVersion(*runner_, 7);
     EXPECT_TRUE(Temporaries(dir_).empty());
-    RecordProperty("temporaries_left_by_kills", int(left_in_all));
-    // Else no kill landed mid-save, and nothing above was put to the test.
-    EXPECT_GT(left_in_all, 0u);
 }
 
 }  // namespace

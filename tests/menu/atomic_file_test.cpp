@@ -1,6 +1,6 @@
 // The shared writer on targets that are no regular file: a FIFO takes the contents in place
 // (or fails the save when its reader goes), a socket is refused, and a rename never puts a
-// plain file where such a node stands.
+// plain file where such a node stands. A regular file replaced keeps its owner, group and mode.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -123,6 +125,35 @@ TEST_F(SpecialTarget, LinksThatNeverEndAreRefused) {
     EXPECT_TRUE(fs::is_symlink(Path("a")));
     EXPECT_TRUE(fs::is_symlink(Path("b")));
     EXPECT_EQ(FilesInFolder(), 2u);
+}
+
+// A file replaced by root (a run with sudo) keeps its owner, group and mode, set-id bits too:
+// chown clears them, so the mode must be given after the owner.
+TEST(ReplacedFile, KeepsItsOwnerGroupAndMode) {
+    if (geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+    testfiles::TempFolder folder;
+    const std::string path = folder.Path() + "/settings.ini";
+    const struct {
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+    } cases[] = {{65534, 65533, 0640}, {65534, 65534, 06750}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.owner) + ":" + std::to_string(c.group) + " " + std::to_string(c.mode));
+        std::string message;
+        ASSERT_TRUE(ornast::write_file_atomically(path, "old", message)) << message;
+        ASSERT_EQ(chown(path.c_str(), c.owner, c.group), 0);
+        ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+        EXPECT_TRUE(ornast::write_file_atomically(path, "new", message)) << message;
+        struct stat there {};
+        ASSERT_EQ(stat(path.c_str(), &there), 0);
+        EXPECT_EQ(there.st_uid, c.owner);
+        EXPECT_EQ(there.st_gid, c.group);
+        EXPECT_EQ(there.st_mode & 07777, c.mode);
+        std::ifstream in(path);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
+        fs::remove(path);
+    }
 }
 
 }  // namespace

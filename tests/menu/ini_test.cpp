@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "common/temp_folder.h"
@@ -317,9 +318,9 @@ TEST_F(IniFile, SaveKeepsTheFilesPermissionsAndLinks) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
-// A save killed before its rename leaves NAME.<pid>.<n>.tmp behind: the next save of that file
-// removes those whose process is gone and nothing else.
-TEST_F(IniFile, SaveRemovesTemporaryFilesOfSavesThatDied) {
+// A save killed before its rename leaves NAME.<pid>.<n>.tmp behind: once they are ten minutes
+// old, the next save of that file removes those whose process is gone and nothing else.
+TEST_F(IniFile, SaveRemovesOldTemporaryFilesOfSavesThatDied) {
     const pid_t gone = fork();
     ASSERT_GE(gone, 0);
     if (gone == 0) _exit(0);
@@ -329,8 +330,12 @@ TEST_F(IniFile, SaveRemovesTemporaryFilesOfSavesThatDied) {
     const std::vector<std::string> kept = {"settings.ini." + live + ".3.tmp", "settings.ini." + dead + ".x.tmp",
                                            "settings.ini." + dead + ".tmp",   "settings.ini." + dead + ".1.tmp~",
                                            "other.ini." + dead + ".1.tmp",    "settings.ini.." + dead + ".1.tmp"};
-    for (const std::string& name : removed) WriteText(Path(name), "half");
-    for (const std::string& name : kept) WriteText(Path(name), "half");
+    const auto eleven_minutes_ago = fs::file_time_type::clock::now() - std::chrono::minutes(11);
+    for (const std::vector<std::string>* names : {&removed, &kept})
+        for (const std::string& name : *names) {
+            WriteText(Path(name), "half");
+            fs::last_write_time(Path(name), eleven_minutes_ago);
+        }
 
     Ini ini(Path());
     ini.set("a", "k", "v");
