@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/reachable_copies.h"
 #include "common/temp_folder.h"
 #include "support/app_process.h"
 
@@ -20,7 +21,8 @@ using apptest::WriteFile;
 const std::string kSet = VTRL_TESTROM_DIR "/vtrl.zip";
 constexpr uid_t kNobody = 65534;
 
-// A folder of the player's own (uid 65534), where the game runs as that player.
+// A folder of the player's own (uid 65534), where the game runs as that player: a copy of it
+// on a copy of the set, which the player reaches wherever the build lies.
 class PlayerFolder : public testing::Test {
 protected:
     void SetUp() override {
@@ -39,16 +41,26 @@ protected:
         return path;
     }
 
-    apptest::ProcessResult RunAsPlayer(const std::vector<std::string>& more) const {
+    // The game as the player, with `more` after its set.
+    apptest::Launch AsPlayer(const std::vector<std::string>& more) const {
         apptest::Launch launch;
         launch.folder = folder_.Path();
-        launch.arguments = {"--reuid=65534", "--regid=65534", "--clear-groups", VTRL_APP,
-                            "--headless",    "--rom",         kSet,             "--frames", "30"};
+        launch.arguments = {"--reuid=65534", "--regid=65534", "--clear-groups", app_, "--rom", set_};
         launch.arguments.insert(launch.arguments.end(), more.begin(), more.end());
-        return apptest::Run("/usr/bin/setpriv", launch);
+        launch.set_env = copies_.SanitizerSettings();
+        return launch;
+    }
+
+    apptest::ProcessResult RunAsPlayer(const std::vector<std::string>& more) const {
+        std::vector<std::string> headless{"--headless", "--frames", "30"};
+        headless.insert(headless.end(), more.begin(), more.end());
+        return apptest::Run("/usr/bin/setpriv", AsPlayer(headless));
     }
 
     testfiles::TempFolder folder_;
+    testfiles::ReachableCopies copies_;
+    std::string app_ = copies_.Copy(VTRL_APP);
+    std::string set_ = copies_.Copy(kSet);
 };
 
 std::string Kept(const std::string& option, const std::string& path, const std::string& end) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/reachable_copies.h"
 #include "launcher/support/launcher_copy.h"
 #include "launcher/support/run_process.h"
 #include "launcher/support/same_picture.h"
@@ -26,6 +27,9 @@ const PictureBox kGameReason{386, 550, 960, 570};
 const PictureBox kFeaturesReason{396, 192, 960, 212};
 const PictureBox kControllersReason{386, 287, 960, 307};
 const PictureBox kGamePathAndReason{320, 550, 960, 570};
+
+// A game whose listing has one switch, for the Features page.
+const char kFreePlayListing[] = "#!/bin/sh\nprintf 'free_play\\tGame\\t2\\tFree play\\tStart works without a coin.\\n'\n";
 
 // Keys: into the Game page (Choose…), down to Full screen, Space three times.
 const char kGameChanges[] = "urdsss";
@@ -45,11 +49,48 @@ class UnsavedSettings : public testing::Test, protected LauncherCopy {
         }
         return lines;
     }
+
+    static size_t occurrences(const std::string& text, const std::string& part) {
+        size_t count = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+        return count;
+    }
+
+    // A run as the player (uid 65534), who reaches the copies_.
+    LaunchWay as_player() const {
+        LaunchWay way;
+        way.environment = copies_.SanitizerSettings();
+        way.through = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+        return way;
+    }
+
+    // The sandbox becomes the player's; the settings files in the data folder root's (else the
+    // player's) with `mode`.
+    void give_to_player(bool player_owns_files, mode_t mode) const {
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(sandbox_.root()))
+            ASSERT_EQ(lchown(entry.path().c_str(), kPlayer, kPlayer), 0);
+        ASSERT_EQ(chown(sandbox_.root().c_str(), kPlayer, kPlayer), 0);
+        set_files(player_owns_files ? kPlayer : 0, mode);
+    }
+
+    void set_files(uid_t owner, mode_t mode) const {
+        for (const char* name : {"/launcher.ini", "/settings.ini"}) {
+            ASSERT_EQ(chown((sandbox_.data() + name).c_str(), owner, owner), 0);
+            ASSERT_EQ(chmod((sandbox_.data() + name).c_str(), mode), 0);
+        }
+    }
+
+    // Said at start-up of each settings file that could not be read.
+    std::string kept(const char* name) const {
+        return sandbox_.data() + name + " could not be read (Permission denied); the file is kept as it is\n";
+    }
+
+    static constexpr uid_t kPlayer = 65534;
+    testfiles::ReachableCopies copies_;
 };
 
 TEST_F(UnsavedSettings, EachPageSaysSoAndStandardErrorTellsEachFileOnce) {
-    // A game whose listing has one switch, for the Features page.
-    use_game_script("#!/bin/sh\nprintf 'free_play\\tGame\\t2\\tFree play\\tStart works without a coin.\\n'\n");
+    use_game_script(kFreePlayListing);
     const std::string data = sandbox_.data();
     const struct {
         const char* what;
@@ -109,38 +150,21 @@ TEST_F(UnsavedSettings, AReadOnlyDataFolderIsToldAsWell) {
 // run as the player, reads both as empty; it would store its first-run choices over them.
 TEST_F(UnsavedSettings, FilesItCouldNotReadStayAsTheyAre) {
     if (geteuid() != 0) GTEST_SKIP() << "running the launcher as another user needs root";
-    constexpr uid_t kPlayer = 65534;
     const std::string data = sandbox_.data();
-    const std::string launcher_ini = "[game]\nrom=" + test_set_zip() + "\n[launcher]\npreset_chosen=1\n";
+    const std::string launcher_ini = "[game]\nrom=" + copies_.Copy(test_set_zip()) + "\n[launcher]\npreset_chosen=1\n";
     const std::string settings_ini = "[features]\npreset=pure\n";
     for (const bool player_owns : {false, true}) {
         SCOPED_TRACE(player_owns ? "the player's files, mode 200" : "root's files, mode 600");
         fs::remove_all(data);
         write_text(data + "/launcher.ini", launcher_ini);
         write_text(data + "/settings.ini", settings_ini);
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(sandbox_.root()))
-            ASSERT_EQ(lchown(entry.path().c_str(), kPlayer, kPlayer), 0);
-        ASSERT_EQ(chown(sandbox_.root().c_str(), kPlayer, kPlayer), 0);
-        for (const char* name : {"/launcher.ini", "/settings.ini"}) {
-            const uid_t owner = player_owns ? kPlayer : 0;
-            ASSERT_EQ(chown((data + name).c_str(), owner, owner), 0);
-            ASSERT_EQ(chmod((data + name).c_str(), player_owns ? 0200 : 0600), 0);
-        }
-        std::vector<std::string> variables = environment();
-        variables.push_back("SDL_VIDEO_DRIVER=offscreen");
-        const ProcessResult run = run_process(
-            "/usr/bin/setpriv",
-            {"--reuid=65534", "--regid=65534", "--clear-groups", launcher_, "--press", "", "--screenshot", in("kept")},
-            variables);
+        give_to_player(player_owns, player_owns ? 0200 : 0600);
+        const ProcessResult run = start("", "kept", as_player()).finish();
         ASSERT_EQ(run.status, 0) << run.error_output;
         EXPECT_EQ(read_text(data + "/launcher.ini"), launcher_ini);
         EXPECT_EQ(read_text(data + "/settings.ini"), settings_ini);
-        for (const char* name : {"/launcher.ini", "/settings.ini"}) {
-            const std::string said = data + name + " could not be read (Permission denied); the file is kept as it is\n";
-            const size_t first = run.error_output.find(said);
-            EXPECT_NE(first, std::string::npos) << run.error_output;
-            EXPECT_EQ(run.error_output.find(said, first + 1), std::string::npos) << run.error_output;
-        }
+        for (const char* name : {"/launcher.ini", "/settings.ini"})
+            EXPECT_EQ(occurrences(run.error_output, kept(name)), 1u) << run.error_output;
         // No set chosen, and why launcher.ini is not saved in the Game page's message place.
         EXPECT_TRUE(SamePictureOutside(picture("kept"), LauncherReference("game_not_read.png"), {kGamePathAndReason}));
     }
