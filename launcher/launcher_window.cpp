@@ -2,6 +2,8 @@
 
 #include <SDL3/SDL.h>
 #include <imgui.h>
+#include <poll.h>
+#include <unistd.h>
 #include <imgui_impl_sdl3.h>
 #include <imgui_impl_sdlrenderer3.h>
 #include <imgui_internal.h>
@@ -43,6 +45,16 @@ void note(bool ok, const char* call) {
 }
 
 bool system_is_dark() { return SDL_GetSystemTheme() == SDL_SYSTEM_THEME_DARK; }
+
+// For a script's wait step: true once standard input has ended (or is not there); anything
+// read from it is dropped.
+bool input_ended() {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (poll(&input, 1, 0) == 0) return false;
+    if (input.revents & POLLNVAL) return true;
+    char dropped[256];
+    return read(STDIN_FILENO, dropped, sizeof dropped) <= 0;
+}
 
 void set_up_imgui() {
     IMGUI_CHECKVERSION();
@@ -186,8 +198,9 @@ int run_launcher_window(const LauncherOptions& options) {
         const int shot_page = run.screenshot_page();
         if (shot_page >= 0) app->page = shot_page;
         // Sampled before the pass is drawn: a game that ends while the pass is drawn is
-        // shown ending by the next pass, so its picture is not taken from this one.
-        const bool busy = app->busy();
+        // shown ending by the next pass, so its picture is not taken from this one. A wait
+        // step holds the script the same way.
+        const bool busy = app->busy() || (run.waiting_for_input() && !input_ended());
         take_step(*app, input, run.script_step(busy));
 
         app->frame();
