@@ -27,7 +27,8 @@ std::string& SettingsPath() {
     return path;
 }
 
-// The settings file was there and could not be read when the game opened: it is not written.
+// The settings file was there and could not be read when the game opened, nor at any change
+// since: it is not written, and that was said once.
 bool& SettingsKept() {
     static bool kept = false;
     return kept;
@@ -91,6 +92,9 @@ void StoreChoice(std::string_view key, int value) {
         if (list[i].key != key) continue;
         ornast::Ini ini(SettingsPath());
         ini.load();
+        // Mended meanwhile (its mode changed), it takes the change onto its own lines.
+        if (SettingsKept() && !ini.read_failure().empty()) return;
+        SettingsKept() = false;
         ornast::set_feature_choice(ini, list, i, value);
         SaveOrSay(ini);
     }
@@ -123,7 +127,7 @@ void set_feature(std::string_view key, int value) {
     Store(key, value);
     if (value != 0) SwitchOffGroupOf(key);
     if (SettingsPath().empty()) return;
-    if (!SettingsKept()) StoreChoice(key, value);
+    StoreChoice(key, value);
     MirrorIntoLauncherIni(key, value);
 }
 

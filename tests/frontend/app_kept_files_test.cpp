@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/reachable_copies.h"
@@ -116,6 +118,24 @@ TEST_F(PlayerFolder, FilesItCouldNotReadOrMayNotWriteStayAsTheyAre) {
         fs::remove(path);
         fs::remove(path + ".z80");
     }
+}
+
+// The player's settings file of mode 200, mended (mode 644) once the game has said it could
+// not read it: the free-play switch, changed at frame 300 of a run paced at 60 frames a second
+// (a window on SDL's dummy drivers), goes onto the file's own lines, and nothing more is said.
+TEST_F(PlayerFolder, ASettingsFileMadeReadableWhileItRunsTakesTheChange) {
+    const std::string path = Put("settings.ini", "# mine\n[features]\npreset=custom\nfree_play=0\n", true, 0200);
+    apptest::Launch launch = AsPlayer({"--settings", path, "--frames", "320", "--keys", "300:ffree_play=1"});
+    launch.set_env.insert(launch.set_env.end(), {"SDL_VIDEO_DRIVER=dummy", "SDL_AUDIO_DRIVER=dummy"});
+    apptest::RunningProcess game = apptest::Start("/usr/bin/setpriv", launch);
+    const std::string said = Kept("--settings", path, " and feature changes are not saved");
+    for (int i = 0; i < 3000 && ReadFile(game.err_path) != said; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(chmod(path.c_str(), 0644), 0);
+    const apptest::ProcessResult result = apptest::Finish(game);
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.err, said);
+    EXPECT_EQ(ReadFile(path), "# mine\n[features]\npreset=custom\nfree_play=1\n");
 }
 
 apptest::ProcessResult RunIn(const std::string& folder, const std::vector<std::string>& more) {
