@@ -42,12 +42,22 @@ App::App(SDL_Window* window)
       settings_ini(data_folder() / "settings.ini"),
       data_path(data_folder()),
       launcher_path(launcher_folder()) {
-    launcher_ini.load();
-    launcher_ini_saves.loaded(launcher_ini);
+    load_launcher_ini();
     load_settings_ini();
     choose_first_preset();
     load_feature_list();
     bindings = read_control_bindings(settings_ini.path(), *profile->controls);
+    choose_stored_set();
+}
+
+// The set launcher.ini names, else one found near the launcher.
+void App::choose_stored_set() {
+    rom_set_path.clear();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        check_code = kSetNotUsable;
+        check_message.clear();
+    }
     const std::string stored = stored_rom_set(launcher_ini);
     if (!stored.empty()) use_game_file(stored);
     if (check_code == kSetNotUsable) {
@@ -71,9 +81,27 @@ void App::save_launcher_ini() { launcher_ini_saves.save(launcher_ini); }
 
 void App::save_settings_ini() { settings_ini_saves.save(settings_ini); }
 
+// A file that could not be read, read again: once it reads, the page shows what it holds, as
+// at start-up.
+void App::load_launcher_ini() {
+    const bool unread = !launcher_ini.read_failure().empty();
+    launcher_ini.load();
+    launcher_ini_saves.loaded(launcher_ini);
+    if (unread && launcher_ini.read_failure().empty()) choose_stored_set();
+}
+
 void App::load_settings_ini() {
+    const bool unread = !settings_ini.read_failure().empty();
     settings_ini.load();
     settings_ini_saves.loaded(settings_ini);
+    if (unread && settings_ini.read_failure().empty())
+        bindings = read_control_bindings(settings_ini.path(), *profile->controls);
+}
+
+// A file that could not be read is read again before a change to it: one mended meanwhile
+// takes the change onto its own lines.
+void App::prepare_launcher_change() {
+    if (!launcher_ini.read_failure().empty()) load_launcher_ini();
 }
 
 // Until a frame has noticed its end: a game that ends at once still pauses the page's
@@ -124,6 +152,7 @@ void App::use_game_file(const std::string& path) {
             "Not taken: a name that ends with a space or a tab can't be stored. Rename it, or choose another.";
         return;
     }
+    prepare_launcher_change();
     launcher_ini.set("game", profile->ini_key, absolute);
     refused_set_message.clear();
     rom_set_path = absolute;
@@ -147,12 +176,14 @@ void App::choose_rom_set() {
 bool App::switch_on(const GameSwitch& entry) const { return switch_value(launcher_ini, entry.key); }
 
 void App::set_switch(const GameSwitch& entry, bool on) {
+    prepare_launcher_change();
     launcher_ini.set("video", entry.key, on ? "1" : "0");
     save_launcher_ini();
 }
 
 void App::play() {
     status_message.clear();
+    prepare_settings_change();
     save_settings_ini();
     // A game that ends before the next frame still counts as a run that ended.
     if (start_game(game, launcher_ini, data_folder(), status_message)) game_was_running = true;

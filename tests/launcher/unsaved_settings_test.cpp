@@ -1,7 +1,7 @@
 // vtrl-launcher with settings it cannot save: the page where the change was made says so in
 // its message place, and standard error tells each file's failure once, however many
-// changes fail after it. Settings files it could not read are never written over, and one
-// that is a FIFO is not waited on.
+// changes fail after it. Settings files it could not read are never written over until they
+// read again, and one that is a FIFO is not waited on.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -167,6 +167,48 @@ TEST_F(UnsavedSettings, FilesItCouldNotReadStayAsTheyAre) {
             EXPECT_EQ(occurrences(run.error_output, kept(name)), 1u) << run.error_output;
         // No set chosen, and why launcher.ini is not saved in the Game page's message place.
         EXPECT_TRUE(SamePictureOutside(picture("kept"), LauncherReference("game_not_read.png"), {kGamePathAndReason}));
+    }
+}
+
+// Both files the player's own of mode 200 at start-up, mended (mode 644) while the script waits
+// (its `w`): the next change goes onto that file's own lines, and the page shows it as a run
+// that read them from the start does, without a notice. Standard error told each failure once.
+TEST_F(UnsavedSettings, AFileMadeReadableWhileItRunsTakesTheNextChange) {
+    if (geteuid() != 0) GTEST_SKIP() << "running the launcher as another user needs root";
+    use_game_script(kFreePlayListing);
+    const std::string data = sandbox_.data();
+    const std::string launcher_ini = "# mine\n[game]\nrom=" + copies_.Copy(test_set_zip()) + "\n[launcher]\npreset_chosen=1\n";
+    // The preset a new player starts on, which the page shows before either file reads.
+    const std::string settings_ini = "# mine\n[features]\npreset=enhanced\n";
+    const struct {
+        const char* file;
+        const char* script;   // after the wait
+        std::string changed;  // the file afterwards
+    } cases[] = {
+        {"/launcher.ini", "urds", launcher_ini + "\n[video]\nfullscreen=1\n"},  // Full screen on
+        {"/settings.ini", "1urdds", "# mine\n[features]\npreset=custom\nfree_play=0\n"},  // Free play off
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        write_text(data + "/launcher.ini", launcher_ini);
+        write_text(data + "/settings.ini", settings_ini);
+        give_to_player(true, 0644);
+        ASSERT_EQ(start(c.script, "readable", as_player()).finish().status, 0);
+        EXPECT_EQ(read_text(data + c.file), c.changed);
+
+        write_text(data + "/launcher.ini", launcher_ini);
+        write_text(data + "/settings.ini", settings_ini);
+        give_to_player(true, 0200);
+        StartedProcess mended = start(std::string("w") + c.script, "mended", as_player());
+        EXPECT_TRUE(mended.wait_for_error_output(kept("/settings.ini")));  // said after launcher.ini
+        set_files(kPlayer, 0644);
+        const ProcessResult run = mended.finish();
+        ASSERT_EQ(run.status, 0) << run.error_output;
+        EXPECT_EQ(read_text(data + c.file), c.changed);
+        for (const char* name : {"/launcher.ini", "/settings.ini"})
+            EXPECT_EQ(occurrences(run.error_output, kept(name)), 1u) << run.error_output;
+        EXPECT_EQ(told(run.error_output), std::vector<std::string>{}) << run.error_output;
+        EXPECT_TRUE(SamePictureOutside(picture("mended"), picture("readable"), {}));
     }
 }
 
