@@ -183,7 +183,6 @@ void App::set_switch(const GameSwitch& entry, bool on) {
 
 void App::play() {
     status_message.clear();
-    prepare_settings_change();
     save_settings_ini();
     // A game that ends before the next frame still counts as a run that ended.
     if (start_game(game, launcher_ini, data_folder(), status_message)) game_was_running = true;

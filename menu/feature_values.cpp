@@ -27,8 +27,7 @@ std::string& SettingsPath() {
     return path;
 }
 
-// The settings file was there and could not be read when the game opened, nor at any change
-// since: it is not written, and that was said once.
+// The settings file was there and could not be read when the game opened, which was said once.
 bool& SettingsKept() {
     static bool kept = false;
     return kept;
@@ -92,9 +91,8 @@ void StoreChoice(std::string_view key, int value) {
         if (list[i].key != key) continue;
         ornast::Ini ini(SettingsPath());
         ini.load();
-        // Mended meanwhile (its mode changed), it takes the change onto its own lines.
+        // Still unreadable it is kept, as said; mended meanwhile, it takes the change.
         if (SettingsKept() && !ini.read_failure().empty()) return;
-        SettingsKept() = false;
         ornast::set_feature_choice(ini, list, i, value);
         SaveOrSay(ini);
     }

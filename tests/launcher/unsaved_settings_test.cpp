@@ -173,28 +173,41 @@ TEST_F(UnsavedSettings, FilesItCouldNotReadStayAsTheyAre) {
 // Both files the player's own of mode 200 at start-up, mended (mode 644) while the script waits
 // (its `w`): the next change goes onto that file's own lines, and the page shows it as a run
 // that read them from the start does, without a notice. Standard error told each failure once.
+// The change is made in each place that changes a file.
 TEST_F(UnsavedSettings, AFileMadeReadableWhileItRunsTakesTheNextChange) {
     if (geteuid() != 0) GTEST_SKIP() << "running the launcher as another user needs root";
     use_game_script(kFreePlayListing);
     const std::string data = sandbox_.data();
-    const std::string launcher_ini = "# mine\n[game]\nrom=" + copies_.Copy(test_set_zip()) + "\n[launcher]\npreset_chosen=1\n";
-    // The preset a new player starts on, which the page shows before either file reads.
-    const std::string settings_ini = "# mine\n[features]\npreset=enhanced\n";
+    // Two sets at home, where the chooser opens whether or not the stored one was read.
+    const std::string stored = sandbox_.home() + "/vtrl.zip", chosen = sandbox_.home() + "/other.zip";
+    write_text(stored, read_text(test_set_zip()));
+    write_text(chosen, read_text(test_set_zip()));
+    const std::string launcher_ini = "# mine\n[game]\nrom=" + stored + "\n[launcher]\npreset_chosen=1\n";
+    // The preset a new player starts on, which the page shows before either file reads, and a
+    // key of the second player's.
+    const std::string settings_ini = "# mine\n[features]\npreset=enhanced\n[keyboard2]\nup=I\n";
     const struct {
         const char* file;
         const char* script;   // after the wait
-        std::string changed;  // the file afterwards
+        std::string changed;  // the file afterwards; empty: as the run that read it left it
     } cases[] = {
         {"/launcher.ini", "urds", launcher_ini + "\n[video]\nfullscreen=1\n"},  // Full screen on
-        {"/settings.ini", "1urdds", "# mine\n[features]\npreset=custom\nfree_play=0\n"},  // Free play off
+        {"/launcher.ini", "urdds", launcher_ini + "\n[audio]\nmuted=1\n"},      // Muted on
+        // Space on Choose…: no system dialog here, the chooser on "..", down to other.zip.
+        {"/launcher.ini", "ursds", "# mine\n[game]\nrom=" + chosen + "\n[launcher]\npreset_chosen=1\n"},
+        {"/settings.ini", "1urdds", "# mine\n[features]\npreset=custom\nfree_play=0\n[keyboard2]\nup=I\n"},
+        {"/settings.ini", "2urdss", ""},  // the first player's up key: Space
+        {"/settings.ini", "2urrrs", ""},  // Back to the usual layout
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(c.script);
         write_text(data + "/launcher.ini", launcher_ini);
         write_text(data + "/settings.ini", settings_ini);
         give_to_player(true, 0644);
         ASSERT_EQ(start(c.script, "readable", as_player()).finish().status, 0);
-        EXPECT_EQ(read_text(data + c.file), c.changed);
+        const std::string changed = c.changed.empty() ? read_text(data + c.file) : c.changed;
+        EXPECT_EQ(read_text(data + c.file), changed);
+        EXPECT_NE(changed.find("# mine\n"), std::string::npos);
 
         write_text(data + "/launcher.ini", launcher_ini);
         write_text(data + "/settings.ini", settings_ini);
@@ -204,7 +217,7 @@ TEST_F(UnsavedSettings, AFileMadeReadableWhileItRunsTakesTheNextChange) {
         set_files(kPlayer, 0644);
         const ProcessResult run = mended.finish();
         ASSERT_EQ(run.status, 0) << run.error_output;
-        EXPECT_EQ(read_text(data + c.file), c.changed);
+        EXPECT_EQ(read_text(data + c.file), changed);
         for (const char* name : {"/launcher.ini", "/settings.ini"})
             EXPECT_EQ(occurrences(run.error_output, kept(name)), 1u) << run.error_output;
         EXPECT_EQ(told(run.error_output), std::vector<std::string>{}) << run.error_output;
