@@ -59,10 +59,10 @@ void App::choose_stored_set() {
         check_message.clear();
     }
     const std::string stored = stored_rom_set(launcher_ini);
-    if (!stored.empty()) use_game_file(stored);
+    if (!stored.empty()) take_game_file(stored);
     if (check_code == kSetNotUsable) {
         const std::string found = profile->find(launcher_path);
-        if (!found.empty()) use_game_file(found);
+        if (!found.empty()) take_game_file(found);
     }
 }
 
@@ -139,6 +139,11 @@ void App::release_devices() {
 }
 
 void App::use_game_file(const std::string& path) {
+    prepare_launcher_change();
+    take_game_file(path);
+}
+
+void App::take_game_file(const std::string& path) {
     // Absolute, so that --play and the game, which run in other folders, find it too.
     const std::string absolute = absolute_path(path).string();
     // launcher.ini holds a value on one line, and reads it back without the blanks at its ends.
@@ -152,7 +157,6 @@ void App::use_game_file(const std::string& path) {
             "Not taken: a name that ends with a space or a tab can't be stored. Rename it, or choose another.";
         return;
     }
-    prepare_launcher_change();
     launcher_ini.set("game", profile->ini_key, absolute);
     refused_set_message.clear();
     rom_set_path = absolute;

@@ -158,6 +158,8 @@ class App {
     void load_settings_ini();
     // Before a change to launcher.ini.
     void prepare_launcher_change();
+    // use_game_file once launcher.ini is prepared.
+    void take_game_file(const std::string& path);
     void choose_stored_set();
     void choose_first_preset();
     void take_dialog_result();

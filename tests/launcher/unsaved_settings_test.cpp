@@ -183,6 +183,9 @@ TEST_F(UnsavedSettings, AFileMadeReadableWhileItRunsTakesTheNextChange) {
     write_text(stored, read_text(test_set_zip()));
     write_text(chosen, read_text(test_set_zip()));
     const std::string launcher_ini = "# mine\n[game]\nrom=" + stored + "\n[launcher]\npreset_chosen=1\n";
+    // With a set beside the launcher, which it takes while launcher.ini names none (or is not
+    // read).
+    const std::string names_none = "# mine\n[launcher]\npreset_chosen=1\n";
     // The preset a new player starts on, which the page shows before either file reads, and a
     // key of the second player's.
     const std::string settings_ini = "# mine\n[features]\npreset=enhanced\n[keyboard2]\nup=I\n";
@@ -190,9 +193,11 @@ TEST_F(UnsavedSettings, AFileMadeReadableWhileItRunsTakesTheNextChange) {
         const char* file;
         const char* script;   // after the wait
         std::string changed;  // the file afterwards; empty: as the run that read it left it
+        std::string launcher{};  // launcher.ini at start; empty: launcher_ini, and no set beside
     } cases[] = {
         {"/launcher.ini", "urds", launcher_ini + "\n[video]\nfullscreen=1\n"},  // Full screen on
-        {"/launcher.ini", "urdds", launcher_ini + "\n[audio]\nmuted=1\n"},      // Muted on
+        {"/launcher.ini", "urds", "", names_none},  // ... with the set beside the launcher added
+        {"/launcher.ini", "urdds", launcher_ini + "\n[audio]\nmuted=1\n"},  // Muted on
         // Space on Choose…: no system dialog here, the chooser on "..", down to other.zip.
         {"/launcher.ini", "ursds", "# mine\n[game]\nrom=" + chosen + "\n[launcher]\npreset_chosen=1\n"},
         {"/settings.ini", "1urdds", "# mine\n[features]\npreset=custom\nfree_play=0\n[keyboard2]\nup=I\n"},
@@ -200,8 +205,11 @@ TEST_F(UnsavedSettings, AFileMadeReadableWhileItRunsTakesTheNextChange) {
         {"/settings.ini", "2urrrs", ""},  // Back to the usual layout
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.script);
-        write_text(data + "/launcher.ini", launcher_ini);
+        const std::string& at_start = c.launcher.empty() ? launcher_ini : c.launcher;
+        SCOPED_TRACE(c.script + std::string(" on ") + at_start);
+        fs::remove_all(folder_ + "/rom");
+        if (!c.launcher.empty()) fs::copy(test_set_folder(), folder_ + "/rom");
+        write_text(data + "/launcher.ini", at_start);
         write_text(data + "/settings.ini", settings_ini);
         give_to_player(true, 0644);
         ASSERT_EQ(start(c.script, "readable", as_player()).finish().status, 0);
@@ -209,7 +217,7 @@ TEST_F(UnsavedSettings, AFileMadeReadableWhileItRunsTakesTheNextChange) {
         EXPECT_EQ(read_text(data + c.file), changed);
         EXPECT_NE(changed.find("# mine\n"), std::string::npos);
 
-        write_text(data + "/launcher.ini", launcher_ini);
+        write_text(data + "/launcher.ini", at_start);
         write_text(data + "/settings.ini", settings_ini);
         give_to_player(true, 0200);
         StartedProcess mended = start(std::string("w") + c.script, "mended", as_player());
