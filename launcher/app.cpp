@@ -50,13 +50,12 @@ App::App(SDL_Window* window)
     choose_stored_set();
 }
 
-// The set launcher.ini names, else one found near the launcher.
+// The set launcher.ini names, else one found near the launcher; a set shown before it was read
+// is looked for again.
 void App::choose_stored_set() {
-    rom_set_path.clear();
     {
         std::lock_guard<std::mutex> lock(mutex);
         check_code = kSetNotUsable;
-        check_message.clear();
     }
     const std::string stored = stored_rom_set(launcher_ini);
     if (!stored.empty()) take_game_file(stored);

@@ -171,7 +171,7 @@ TEST_F(UnsavedSettings, FilesItCouldNotReadStayAsTheyAre) {
 }
 
 // Both files the player's own of mode 200 at start-up, mended (mode 644) while the script waits
-// (its `w`): the next change goes onto that file's own lines, and the page shows it as a run
+// (its `w`, after start-up): the next change goes onto that file's own lines, and the page shows it as a run
 // that read them from the start does, without a notice. Standard error told each failure once.
 // The change is made in each place that changes a file.
 TEST_F(UnsavedSettings, AFileMadeReadableWhileItRunsTakesTheNextChange) {
@@ -221,7 +221,7 @@ TEST_F(UnsavedSettings, AFileMadeReadableWhileItRunsTakesTheNextChange) {
         write_text(data + "/settings.ini", settings_ini);
         give_to_player(true, 0200);
         StartedProcess mended = start(std::string("w") + c.script, "mended", as_player());
-        EXPECT_TRUE(mended.wait_for_error_output(kept("/settings.ini")));  // said after launcher.ini
+        EXPECT_TRUE(mended.wait_for_error_output("--press: waiting for standard input to end\n"));
         set_files(kPlayer, 0644);
         const ProcessResult run = mended.finish();
         ASSERT_EQ(run.status, 0) << run.error_output;
