@@ -2,11 +2,11 @@
 
 #include <SDL3/SDL.h>
 #include <imgui.h>
-#include <poll.h>
-#include <unistd.h>
 #include <imgui_impl_sdl3.h>
 #include <imgui_impl_sdlrenderer3.h>
 #include <imgui_internal.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
