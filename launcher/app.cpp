@@ -42,17 +42,26 @@ App::App(SDL_Window* window)
       settings_ini(data_folder() / "settings.ini"),
       data_path(data_folder()),
       launcher_path(launcher_folder()) {
-    launcher_ini.load();
-    launcher_ini_saves.loaded(launcher_ini);
+    load_launcher_ini();
     load_settings_ini();
     choose_first_preset();
     load_feature_list();
     bindings = read_control_bindings(settings_ini.path(), *profile->controls);
+    choose_stored_set();
+}
+
+// The set launcher.ini names, else one found near the launcher; a set shown before it was read
+// is looked for again.
+void App::choose_stored_set() {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        check_code = kSetNotUsable;
+    }
     const std::string stored = stored_rom_set(launcher_ini);
-    if (!stored.empty()) use_game_file(stored);
+    if (!stored.empty()) take_game_file(stored);
     if (check_code == kSetNotUsable) {
         const std::string found = profile->find(launcher_path);
-        if (!found.empty()) use_game_file(found);
+        if (!found.empty()) take_game_file(found);
     }
 }
 
@@ -71,9 +80,27 @@ void App::save_launcher_ini() { launcher_ini_saves.save(launcher_ini); }
 
 void App::save_settings_ini() { settings_ini_saves.save(settings_ini); }
 
+// A file that could not be read, read again: once it reads, the page shows what it holds, as
+// at start-up.
+void App::load_launcher_ini() {
+    const bool unread = !launcher_ini.read_failure().empty();
+    launcher_ini.load();
+    launcher_ini_saves.loaded(launcher_ini);
+    if (unread && launcher_ini.read_failure().empty()) choose_stored_set();
+}
+
 void App::load_settings_ini() {
+    const bool unread = !settings_ini.read_failure().empty();
     settings_ini.load();
     settings_ini_saves.loaded(settings_ini);
+    if (unread && settings_ini.read_failure().empty())
+        bindings = read_control_bindings(settings_ini.path(), *profile->controls);
+}
+
+// A file that could not be read is read again before a change to it: one mended meanwhile
+// takes the change onto its own lines.
+void App::prepare_launcher_change() {
+    if (!launcher_ini.read_failure().empty()) load_launcher_ini();
 }
 
 // Until a frame has noticed its end: a game that ends at once still pauses the page's
@@ -111,6 +138,11 @@ void App::release_devices() {
 }
 
 void App::use_game_file(const std::string& path) {
+    prepare_launcher_change();
+    take_game_file(path);
+}
+
+void App::take_game_file(const std::string& path) {
     // Absolute, so that --play and the game, which run in other folders, find it too.
     const std::string absolute = absolute_path(path).string();
     // launcher.ini holds a value on one line, and reads it back without the blanks at its ends.
@@ -147,6 +179,7 @@ void App::choose_rom_set() {
 bool App::switch_on(const GameSwitch& entry) const { return switch_value(launcher_ini, entry.key); }
 
 void App::set_switch(const GameSwitch& entry, bool on) {
+    prepare_launcher_change();
     launcher_ini.set("video", entry.key, on ? "1" : "0");
     save_launcher_ini();
 }

@@ -73,7 +73,8 @@ class App {
     // Fills `feature_list` from the game program's --list-features, or `feature_list_error`.
     void load_feature_list();
 
-    // Writes every binding into settings.ini and saves it.
+    // Writes every binding into settings.ini and saves it; a change to them is prepared with
+    // prepare_settings_change first.
     void save_control_bindings();
 
     // Stores one binding of `player`'s `control`, the keyboard's or the gamepad's, with the
@@ -150,8 +151,16 @@ class App {
   private:
     void save_launcher_ini();
     void save_settings_ini();
-    // Loads settings.ini again; a file there that cannot be read stands as not saved.
+    // Load the file again; one there that cannot be read stands as not saved. One that could
+    // not be read before and reads now gives the page what it holds: launcher.ini its set,
+    // settings.ini its bindings.
+    void load_launcher_ini();
     void load_settings_ini();
+    // Before a change to launcher.ini.
+    void prepare_launcher_change();
+    // use_game_file once launcher.ini is prepared.
+    void take_game_file(const std::string& path);
+    void choose_stored_set();
     void choose_first_preset();
     void take_dialog_result();
     void notice_game_end();
@@ -168,6 +177,7 @@ class App {
     void draw_preset_choice();
     void draw_feature_groups(float content_width);
     void draw_feature_row(const Card& card, size_t index, int value);
+    // Before a change to settings.ini.
     void prepare_settings_change();
     void draw_controllers_page(float content_width);
     void draw_connected_card(float content_width);

@@ -60,12 +60,12 @@ const char* binding_help(int player, int players) {
 }  // namespace
 
 void App::save_control_bindings() {
-    prepare_settings_change();
     write_control_bindings(settings_ini, bindings, *profile->controls);
     save_settings_ini();
 }
 
 void App::assign_binding(int player, bool gamepad, int control, int32_t key, port::PadBinding pad) {
+    prepare_settings_change();
     if (gamepad)
         assign_pad(bindings, *profile->controls, player, control, pad);
     else
@@ -204,6 +204,7 @@ void App::draw_binding_card(float width) {
         ImGui::SameLine(0, scaled(8));
     }
     if (button("Back to the usual layout", ButtonKind::ghost, true, scaled(200), scaled(36))) {
+        prepare_settings_change();
         reset_player_bindings(bindings, table, selected_player);
         capture_slot = -1;
         save_control_bindings();

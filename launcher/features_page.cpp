@@ -42,8 +42,9 @@ void App::load_feature_list() {
 
 // The game writes settings.ini from its own menu while it runs: a change made meanwhile goes
 // onto the file's lines as they are now, so that neither program undoes the other's changes.
+// A file that could not be read is read again too: one mended meanwhile takes the change.
 void App::prepare_settings_change() {
-    if (busy()) load_settings_ini();
+    if (busy() || !settings_ini.read_failure().empty()) load_settings_ini();
 }
 
 void App::draw_features_page(float width) {

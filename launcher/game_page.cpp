@@ -101,6 +101,7 @@ void App::draw_switch_cards(float width) {
                  42, 24, [&] {
                      const bool muted = launcher_ini.get("audio", "muted") == "1";
                      if (toggle("muted", muted)) {
+                         prepare_launcher_change();
                          launcher_ini.set("audio", "muted", muted ? "0" : "1");
                          save_launcher_ini();
                      }

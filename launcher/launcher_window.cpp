@@ -5,6 +5,8 @@
 #include <imgui_impl_sdl3.h>
 #include <imgui_impl_sdlrenderer3.h>
 #include <imgui_internal.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -43,6 +45,30 @@ void note(bool ok, const char* call) {
 }
 
 bool system_is_dark() { return SDL_GetSystemTheme() == SDL_SYSTEM_THEME_DARK; }
+
+// True once standard input has ended (or is not there); anything read from it is dropped.
+bool input_ended() {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (poll(&input, 1, 0) == 0) return false;
+    if (input.revents & POLLNVAL) return true;
+    char dropped[256];
+    return read(STDIN_FILENO, dropped, sizeof dropped) <= 0;
+}
+
+// A script's wait step holds the script until standard input has ended. Once it waits, it says
+// so on standard error: whoever holds the input then knows that start-up is over.
+class InputWait {
+  public:
+    bool holds(bool at_wait_step) {
+        const bool holding = at_wait_step && !input_ended();
+        if (holding && !said_) std::fprintf(stderr, "--press: waiting for standard input to end\n");
+        said_ = holding;
+        return holding;
+    }
+
+  private:
+    bool said_ = false;
+};
 
 void set_up_imgui() {
     IMGUI_CHECKVERSION();
@@ -149,6 +175,7 @@ int run_launcher_window(const LauncherOptions& options) {
     }
 
     ScriptedRun run(options.screenshot_prefix, options.press_script, options.press);
+    InputWait input_wait;
     Uint64 previous = SDL_GetTicksNS();
     bool running = true;
     ImGuiIO& io = ImGui::GetIO();
@@ -186,8 +213,9 @@ int run_launcher_window(const LauncherOptions& options) {
         const int shot_page = run.screenshot_page();
         if (shot_page >= 0) app->page = shot_page;
         // Sampled before the pass is drawn: a game that ends while the pass is drawn is
-        // shown ending by the next pass, so its picture is not taken from this one.
-        const bool busy = app->busy();
+        // shown ending by the next pass, so its picture is not taken from this one. A wait
+        // step holds the script the same way.
+        const bool busy = app->busy() || input_wait.holds(run.waiting_for_input());
         take_step(*app, input, run.script_step(busy));
 
         app->frame();

@@ -1,5 +1,6 @@
 // vtrl-launcher: the player's front door.
 #include <SDL3/SDL.h>
+#include <signal.h>
 
 #include "launcher/core/data_folder.h"
 #include "launcher/core/launcher_options.h"
@@ -14,6 +15,10 @@ constexpr const char kLauncherIdentifier[] = "org.vantorel.launcher";
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A reader of standard error that has gone (a pipe's end, a log reader that ended) must
+    // not end the launcher: a message it cannot write is dropped. The programs it starts get
+    // SIGPIPE back at its default (SpawnActions).
+    signal(SIGPIPE, SIG_IGN);
     const LauncherOptions options = read_launcher_options(argc, argv);
     SDL_SetAppMetadata(kLauncherTitle, kLauncherVersion, kLauncherIdentifier);
     if (options.play) {

@@ -8,6 +8,7 @@ constexpr int kScriptStart = 10;  // passes before the first step
 constexpr int kStepPasses = 8;
 constexpr int kReleasePhase = 4;
 constexpr int kShotPasses = 45;  // passes without the game a page is drawn before its picture
+constexpr char kWaitStep = 'w';
 
 }  // namespace
 
@@ -16,6 +17,10 @@ ScriptedRun::ScriptedRun(std::string screenshot_prefix, std::string script, bool
 
 bool ScriptedRun::step_waits(bool busy) const {
     return busy && frame_ >= kScriptStart && ((frame_ - kScriptStart) & (kStepPasses - 1)) == 0;
+}
+
+bool ScriptedRun::waiting_for_input() const {
+    return script_running() && !text_mode_ && script_[position_] == kWaitStep && step_waits(true);
 }
 
 ScriptedRun::Step ScriptedRun::script_step(bool busy) {

@@ -7,9 +7,11 @@
 // A script is a string of one-character steps, 8 passes each, beginning at the tenth pass:
 // a step's character acts at its phase 0 and, when it is pressed, is released at phase 4.
 // A double quote switches text mode, in which characters are typed; outside it a digit
-// chooses a page and any other character is pressed. Without a script, a screenshot is
-// taken of every page at its 45th pass; with one, a single screenshot 45 passes after it.
-// Passes while the game runs do not count towards a picture.
+// chooses a page and any other character is pressed. A `w` (outside text mode) presses
+// nothing: it waits to begin until the launcher's standard input has ended, which a test holds
+// open while it changes files (the launcher says on standard error when it waits). Without a script, a screenshot is taken of every page at its
+// 45th pass; with one, a single screenshot 45 passes after it. Passes while the game runs do
+// not count towards a picture.
 class ScriptedRun {
   public:
     struct Step {
@@ -35,6 +37,10 @@ class ScriptedRun {
     bool done() const { return done_; }
 
     bool script_running() const { return press_ && position_ < script_.size(); }
+
+    // The next step is a `w` that has not begun: the loop holds the script, as while the game
+    // runs, until standard input has ended.
+    bool waiting_for_input() const;
 
   private:
     bool step_waits(bool busy) const;

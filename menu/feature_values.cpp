@@ -27,7 +27,7 @@ std::string& SettingsPath() {
     return path;
 }
 
-// The settings file was there and could not be read when the game opened: it is not written.
+// The settings file was there and could not be read when the game opened, which was said once.
 bool& SettingsKept() {
     static bool kept = false;
     return kept;
@@ -91,6 +91,8 @@ void StoreChoice(std::string_view key, int value) {
         if (list[i].key != key) continue;
         ornast::Ini ini(SettingsPath());
         ini.load();
+        // Still unreadable it is kept, as said; mended meanwhile, it takes the change.
+        if (SettingsKept() && !ini.read_failure().empty()) return;
         ornast::set_feature_choice(ini, list, i, value);
         SaveOrSay(ini);
     }
@@ -123,7 +125,7 @@ void set_feature(std::string_view key, int value) {
     Store(key, value);
     if (value != 0) SwitchOffGroupOf(key);
     if (SettingsPath().empty()) return;
-    if (!SettingsKept()) StoreChoice(key, value);
+    StoreChoice(key, value);
     MirrorIntoLauncherIni(key, value);
 }
 

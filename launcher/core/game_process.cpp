@@ -54,7 +54,8 @@ bool GameProcess::start(const std::filesystem::path& program, const std::vector<
 
     pid_t child = 0;
     const int error = actions.failed() ? actions.error()
-                                       : posix_spawn(&child, program_text.c_str(), actions.get(), nullptr, argv.data(), environ);
+                                       : posix_spawn(&child, program_text.c_str(), actions.get(),
+                                                     actions.attributes(), argv.data(), environ);
     if (error != 0) {
         message = "The game could not be started (" + std::to_string(error) + ").";
         return false;

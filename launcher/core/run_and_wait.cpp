@@ -21,8 +21,11 @@ int run_and_wait(const std::vector<std::string>& arguments, std::chrono::millise
     if (arguments.empty()) return -1;
     std::vector<std::string> words = arguments;
     std::vector<char*> argv = argument_array(words);
+    SpawnActions actions;
     pid_t child = 0;
-    if (posix_spawnp(&child, words[0].c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    if (actions.failed() ||
+        posix_spawnp(&child, words[0].c_str(), actions.get(), actions.attributes(), argv.data(), environ) != 0)
+        return -1;
 
     const auto deadline = std::chrono::steady_clock::now() + time_limit;
     for (;;) {

@@ -68,7 +68,8 @@ std::string run_capture(const std::filesystem::path& program, const std::vector<
     actions.output_to_descriptor(pipe_ends[1]);
     pid_t child = 0;
     const int error = actions.failed() ? actions.error()
-                                       : posix_spawn(&child, words[0].c_str(), actions.get(), nullptr, argv.data(), environ);
+                                       : posix_spawn(&child, words[0].c_str(), actions.get(),
+                                                     actions.attributes(), argv.data(), environ);
     close(pipe_ends[1]);
     if (error != 0) {
         close(pipe_ends[0]);

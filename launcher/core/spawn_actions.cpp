@@ -1,15 +1,27 @@
 #include "launcher/core/spawn_actions.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 SpawnActions::SpawnActions() {
-    keep(posix_spawn_file_actions_init(&actions_));
-    made_ = error_ == 0;
+    const int actions_made = posix_spawn_file_actions_init(&actions_);
+    made_ = actions_made == 0;
+    keep(actions_made);
+    const int attributes_made = posix_spawnattr_init(&attributes_);
+    attributes_made_ = attributes_made == 0;
+    keep(attributes_made);
+    if (!attributes_made_) return;
+    sigset_t to_default;
+    sigemptyset(&to_default);
+    sigaddset(&to_default, SIGPIPE);
+    keep(posix_spawnattr_setsigdefault(&attributes_, &to_default));
+    keep(posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF));
 }
 
 SpawnActions::~SpawnActions() {
     if (made_) posix_spawn_file_actions_destroy(&actions_);
+    if (attributes_made_) posix_spawnattr_destroy(&attributes_);
 }
 
 void SpawnActions::keep(int result) {

@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "common/reachable_copies.h"
 #include "common/temp_folder.h"
 #include "support/app_process.h"
 
@@ -20,7 +23,8 @@ using apptest::WriteFile;
 const std::string kSet = VTRL_TESTROM_DIR "/vtrl.zip";
 constexpr uid_t kNobody = 65534;
 
-// A folder of the player's own (uid 65534), where the game runs as that player.
+// A folder of the player's own (uid 65534), where the game runs as that player: a copy of it
+// on a copy of the set, which the player reaches wherever the build lies.
 class PlayerFolder : public testing::Test {
 protected:
     void SetUp() override {
@@ -39,16 +43,26 @@ protected:
         return path;
     }
 
-    apptest::ProcessResult RunAsPlayer(const std::vector<std::string>& more) const {
+    // The game as the player, with `more` after its set.
+    apptest::Launch AsPlayer(const std::vector<std::string>& more) const {
         apptest::Launch launch;
         launch.folder = folder_.Path();
-        launch.arguments = {"--reuid=65534", "--regid=65534", "--clear-groups", VTRL_APP,
-                            "--headless",    "--rom",         kSet,             "--frames", "30"};
+        launch.arguments = {"--reuid=65534", "--regid=65534", "--clear-groups", app_, "--rom", set_};
         launch.arguments.insert(launch.arguments.end(), more.begin(), more.end());
-        return apptest::Run("/usr/bin/setpriv", launch);
+        launch.set_env = copies_.SanitizerSettings();
+        return launch;
+    }
+
+    apptest::ProcessResult RunAsPlayer(const std::vector<std::string>& more) const {
+        std::vector<std::string> headless{"--headless", "--frames", "30"};
+        headless.insert(headless.end(), more.begin(), more.end());
+        return apptest::Run("/usr/bin/setpriv", AsPlayer(headless));
     }
 
     testfiles::TempFolder folder_;
+    testfiles::ReachableCopies copies_;
+    std::string app_ = copies_.Copy(VTRL_APP);
+    std::string set_ = copies_.Copy(kSet);
 };
 
 std::string Kept(const std::string& option, const std::string& path, const std::string& end) {
@@ -104,6 +118,24 @@ TEST_F(PlayerFolder, FilesItCouldNotReadOrMayNotWriteStayAsTheyAre) {
         fs::remove(path);
         fs::remove(path + ".z80");
     }
+}
+
+// The player's settings file of mode 200, mended (mode 644) once the game has said it could
+// not read it: the free-play switch, changed at frame 300 of a run paced at 60 frames a second
+// (a window on SDL's dummy drivers), goes onto the file's own lines, and nothing more is said.
+TEST_F(PlayerFolder, ASettingsFileMadeReadableWhileItRunsTakesTheChange) {
+    const std::string path = Put("settings.ini", "# mine\n[features]\npreset=custom\nfree_play=0\n", true, 0200);
+    apptest::Launch launch = AsPlayer({"--settings", path, "--frames", "320", "--keys", "300:ffree_play=1"});
+    launch.set_env.insert(launch.set_env.end(), {"SDL_VIDEO_DRIVER=dummy", "SDL_AUDIO_DRIVER=dummy"});
+    apptest::RunningProcess game = apptest::Start("/usr/bin/setpriv", launch);
+    const std::string said = Kept("--settings", path, " and feature changes are not saved");
+    for (int i = 0; i < 3000 && ReadFile(game.err_path) != said; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(chmod(path.c_str(), 0644), 0);
+    const apptest::ProcessResult result = apptest::Finish(game);
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.err, said);
+    EXPECT_EQ(ReadFile(path), "# mine\n[features]\npreset=custom\nfree_play=1\n");
 }
 
 apptest::ProcessResult RunIn(const std::string& folder, const std::vector<std::string>& more) {

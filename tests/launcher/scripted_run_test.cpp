@@ -123,6 +123,29 @@ TEST(ScriptedRun, WhileTheGameRunsTheScriptAndPicturesWait) {
               (std::vector<Shot>{{145, 0, "/tmp/p.png"}}));
 }
 
+TEST(ScriptedRun, AWaitStepAsksToBeHeldUntilItBegins) {
+    // The loop holds the script while a `w` asks for it (here until pass 30), as while the
+    // game runs; in text mode a `w` is typed and asks nothing.
+    ScriptedRun run("", "sw\"w\"e", true);
+    std::vector<int> asked;
+    std::vector<Event> steps;
+    for (int pass = 0; pass < 80; ++pass) {
+        const bool held = run.waiting_for_input() && pass < 30;
+        if (run.waiting_for_input()) asked.push_back(pass);
+        const ScriptedRun::Step step = run.script_step(held);
+        if (step.kind != Kind::none) steps.push_back({pass, step.kind, step.character});
+        run.count_pass(held, 3);
+    }
+    std::vector<int> waited;
+    for (int pass = 18; pass <= 30; ++pass) waited.push_back(pass);
+    EXPECT_EQ(asked, waited);
+    const std::vector<Event> expected = {{10, Kind::press, 's'}, {14, Kind::release, 's'},
+                                         {30, Kind::press, 'w'}, {34, Kind::release, 'w'},
+                                         {46, Kind::type, 'w'},  {58, Kind::release, '"'},
+                                         {62, Kind::press, 'e'}, {66, Kind::release, 'e'}};
+    EXPECT_EQ(steps, expected);
+}
+
 TEST(ScriptedRun, NoScreenshotsAndNoScriptNeverEnds) {
     const Trace trace = Passes("", "", false, 500);
     EXPECT_TRUE(trace.steps.empty());

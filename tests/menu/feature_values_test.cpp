@@ -6,6 +6,7 @@
 #include "menu/feature_listing.h"
 #include "menu/feature_registry.h"
 #include "menu/feature_values.h"
+#include "menu/ini/ini.h"
 #include "support/text_file.h"
 
 namespace fs = std::filesystem;
@@ -124,4 +125,31 @@ TEST_F(FeatureValues, ExclusiveGroupsUnstoredFeaturesAndTheLauncherMirror) {
     fs::remove(dir_.Path() + "/launcher.ini");
     port::set_feature("vsync", 0);
     EXPECT_FALSE(fs::exists(dir_.Path() + "/launcher.ini"));
+}
+
+// A settings file the game cannot read (here one too large) is said once at the opening and
+// kept while it stays so; once it reads again, a change goes onto its lines. One that was read
+// at the opening and cannot be read at a change is said there.
+TEST_F(FeatureValues, AFileThatCouldNotBeReadIsKeptUntilItReads) {
+    const std::string text = "# mine\n[features]\npreset=custom\n";
+    const std::string path = Settings(text);
+    const auto too_large = [&] { fs::resize_file(path, ornast::kLargestIniFile + 1); };
+    const std::string kept = path + " could not be read (File too large); the file is kept as it is";
+
+    too_large();
+    testing::internal::CaptureStderr();
+    port::load_features(path, "");
+    port::set_feature("one_hit", 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "--settings: " + kept + " and feature changes are not saved\n");
+    EXPECT_EQ(fs::file_size(path), ornast::kLargestIniFile + 1);
+
+    WriteText(path, text);
+    port::set_feature("one_hit", 1);
+    EXPECT_EQ(ReadText(path), text + "one_hit=1\n");
+
+    port::load_features(path, "");
+    too_large();
+    testing::internal::CaptureStderr();
+    port::set_feature("one_hit", 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), kept + "\n");
 }

@@ -38,11 +38,20 @@ std::vector<std::string> LauncherRun::environment(const std::vector<std::string>
 ProcessResult LauncherRun::launch(const std::string& script, const std::string& shot,
                                    const std::vector<std::string>& more_environment,
                                    const std::vector<std::string>& more_words) {
-    std::vector<std::string> words{"--press", script, "--screenshot", in(shot)};
-    words.insert(words.end(), more_words.begin(), more_words.end());
-    std::vector<std::string> variables = environment(more_environment);
+    LaunchWay way;
+    way.environment = more_environment;
+    way.words = more_words;
+    return start(script, shot, way).finish();
+}
+
+StartedProcess LauncherRun::start(const std::string& script, const std::string& shot, const LaunchWay& way) {
+    std::vector<std::string> words = way.through;
+    words.insert(words.end(), {launcher_, "--press", script, "--screenshot", in(shot)});
+    words.insert(words.end(), way.words.begin(), way.words.end());
+    std::vector<std::string> variables = environment(way.environment);
     variables.push_back("SDL_VIDEO_DRIVER=offscreen");
-    return run_process(launcher_, words, variables);
+    const std::vector<std::string> arguments(words.begin() + 1, words.end());
+    return StartedProcess(words[0], arguments, variables, 60, way.error_descriptor);
 }
 
 void LauncherCopy::use_game(const std::string& program) {

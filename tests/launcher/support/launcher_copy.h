@@ -7,6 +7,14 @@
 
 namespace launchertest {
 
+// How a run starts, besides its script and picture.
+struct LaunchWay {
+    std::vector<std::string> environment;  // "NAME=value" words, each in place of the sandbox's
+    std::vector<std::string> words;        // the launcher's, after the script's
+    std::vector<std::string> through;      // a program and its words that start the launcher
+    int error_descriptor = -1;             // standard error onto it; else collected
+};
+
 // vtrl-launcher where it lies, its environment in a temporary tree, run on the offscreen
 // driver with a --press script and one picture.
 class LauncherRun {
@@ -21,6 +29,8 @@ class LauncherRun {
     ProcessResult launch(const std::string& script, const std::string& shot,
                          const std::vector<std::string>& more_environment = {},
                          const std::vector<std::string>& more_words = {});
+    // The same, started and not waited for.
+    StartedProcess start(const std::string& script, const std::string& shot, const LaunchWay& way);
 
     std::string in(const std::string& name) const { return sandbox_.root() + "/" + name; }
     std::string picture(const std::string& shot) const { return in(shot) + ".png"; }

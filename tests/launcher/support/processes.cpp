@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -18,8 +19,12 @@ namespace fs = std::filesystem;
 namespace launchertest {
 
 std::vector<std::string> with_sanitizer_settings(std::vector<std::string> environment) {
-    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "LD_PRELOAD"})
-        if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "LD_PRELOAD"}) {
+        const std::string given = std::string(name) + "=";
+        const bool there = std::any_of(environment.begin(), environment.end(),
+                                       [&](const std::string& word) { return word.starts_with(given); });
+        if (const char* value = std::getenv(name); value && !there) environment.push_back(given + value);
+    }
     return environment;
 }
 

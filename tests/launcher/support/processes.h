@@ -9,8 +9,8 @@ namespace launchertest {
 // The words as the null-ended array exec takes; the pointers are into `words`.
 std::vector<char*> exec_words(std::vector<std::string>& words);
 
-// `environment` with this process's sanitizer settings added (a sanitizer build's tests hand
-// them on to the programs they start, and those to theirs).
+// `environment` with this process's sanitizer settings added where it gives none of its own (a
+// sanitizer build's tests hand them on to the programs they start, and those to theirs).
 std::vector<std::string> with_sanitizer_settings(std::vector<std::string> environment);
 
 // Starts `words` (the program's path first) with exactly the `environment` given ("NAME=value"
