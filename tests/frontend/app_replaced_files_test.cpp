@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/reachable_copies.h"
 #include "common/temp_folder.h"
 #include "support/app_process.h"
 
@@ -25,15 +26,20 @@ constexpr gid_t kPlayersOtherGroup = 100;
 
 // The game on the test set for 30 frames, free play switched on at frame 5: it saves the
 // settings file, and the EEPROM file the test program writes at start-up. As the player
-// (uid 65534, groups 65534 and 100) or as this process's user.
+// (uid 65534, groups 65534 and 100), from copies the player can reach, or as this process's user.
 apptest::ProcessResult RunGame(const std::string& folder, bool as_player, const std::vector<std::string>& files) {
     apptest::Launch launch;
     launch.folder = folder;
-    if (as_player)
-        launch.arguments = {"--reuid=65534", "--regid=65534",
-                            "--groups=" + std::to_string(kPlayersOtherGroup), VTRL_APP};
-    for (const std::string word : {"--headless", "--rom", VTRL_TESTROM_DIR "/vtrl.zip", "--frames", "30", "--keys",
-                                   "5:ffree_play=1"})
+    std::string set = VTRL_TESTROM_DIR "/vtrl.zip";
+    const testfiles::ReachableCopies copies;
+    if (as_player) {
+        launch.arguments = {"--reuid=65534", "--regid=65534", "--groups=" + std::to_string(kPlayersOtherGroup),
+                            copies.Copy(VTRL_APP)};
+        set = copies.Copy(set);
+        launch.set_env = copies.SanitizerSettings();
+    }
+    for (const std::string& word : {std::string("--headless"), std::string("--rom"), set, std::string("--frames"),
+                                    std::string("30"), std::string("--keys"), std::string("5:ffree_play=1")})
         launch.arguments.push_back(word);
     launch.arguments.insert(launch.arguments.end(), files.begin(), files.end());
     return apptest::Run(as_player ? "/usr/bin/setpriv" : VTRL_APP, launch);
