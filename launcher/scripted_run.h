@@ -9,9 +9,9 @@
 // A double quote switches text mode, in which characters are typed; outside it a digit
 // chooses a page and any other character is pressed. A `w` (outside text mode) presses
 // nothing: it waits to begin until the launcher's standard input has ended, which a test holds
-// open while it changes files (the launcher says on standard error when it waits). Without a script, a screenshot is taken of every page at its
-// 45th pass; with one, a single screenshot 45 passes after it. Passes while the game runs do
-// not count towards a picture.
+// open while it changes files (the launcher says on standard error when it waits). Without a
+// script, a screenshot is taken of every page at its 45th pass; with one, a single screenshot
+// 45 passes after it. Passes while the game runs do not count towards a picture.
 class ScriptedRun {
   public:
     struct Step {
