@@ -1,7 +1,6 @@
 #include <cstdio>
 #include <string>
 
-#include "frontend/replace_file.h"
 #include "frontend/runner.h"
 #include "translated/entries/entries_file.h"
 
