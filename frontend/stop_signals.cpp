@@ -2,20 +2,32 @@
 
 #include <signal.h>
 
-#include <initializer_list>
+#include <atomic>
 
 namespace port {
 
 namespace {
 
-volatile sig_atomic_t stop_asked = 0;
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-void AskToStop(int) { stop_asked = 1; }
+std::atomic_flag stop_asked;  // clear; lock-free, so safe in a handler
+
+// Only async-signal-safe calls. The first asks for the end; a second means the one asking
+// no longer waits for it. Its default action, raised here, is held while the handler runs
+// and ends the process once it returns.
+void AskToStop(int signal_number) {
+    if (!stop_asked.test_and_set()) return;
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    sigemptyset(&default_action.sa_mask);
+    sigaction(signal_number, &default_action, nullptr);
+    raise(signal_number);
+}
 
 }  // namespace
 
 void CatchStopSignals() {
-    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int signal_number : kStopSignals) {
         struct sigaction now {};
         if (sigaction(signal_number, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) continue;
         struct sigaction asked {};
@@ -26,6 +38,6 @@ void CatchStopSignals() {
     }
 }
 
-bool StopAsked() { return stop_asked != 0; }
+bool StopAsked() { return stop_asked.test(); }
 
 }  // namespace port
