@@ -106,6 +106,7 @@ bool EepromSaver::Write(const Words& words) {
         last_failure_ = message;
         return false;
     }
+    last_failure_.clear();  // the next failure is news again
     written_ = words;
     return true;
 }

@@ -47,7 +47,7 @@ private:
     void Hand(const Words& words);
     void StopWriter();
     void WriterLoop();
-    // False when nothing was written; a failure is said once for each new reason.
+    // False when nothing was written. A failure is said unless the write before failed the same way.
     bool Write(const Words& words);
 
     std::string path_;

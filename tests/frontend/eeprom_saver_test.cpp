@@ -1,10 +1,14 @@
 // The EEPROM file while the game runs: written once a change has stood for 60 frames, not
 // while changes keep coming, never for a chip the game did not write, and at the end only
-// what is not in the file yet.
+// what is not in the file yet. A failure is said, and said again after a write that worked.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -95,6 +99,90 @@ TEST_F(EepromSaverTest, AChipTheGameNeverWroteIsNeverWritten) {
     for (int i = 0; i < 3 * kSecondOfFrames; ++i) saver_.Watch(chip_);
     saver_.Finish(chip_);
     EXPECT_TRUE(NoFile());
+}
+
+// Standard error into a file while it lives, so that what the writer's thread says can be read.
+class StandardErrorInFile {
+public:
+    explicit StandardErrorInFile(const std::string& path) : path_(path) {
+        std::fflush(stderr);
+        const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        dup2(file, STDERR_FILENO);
+        close(file);
+    }
+    ~StandardErrorInFile() {
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    // How many times `text` has been said so far.
+    size_t Times(const std::string& text) const {
+        const std::string said = apptest::ReadFile(path_);
+        size_t times = 0;
+        for (size_t at = said.find(text); at != std::string::npos; at = said.find(text, at + 1)) ++times;
+        return times;
+    }
+
+private:
+    std::string path_;
+    int saved_ = dup(STDERR_FILENO);
+};
+
+// The file's folder is a link, turned to nothing and back: every failure gives one reason.
+// After a write that worked, the same failure is news again, at the end too; a repeat with
+// nothing written between is not.
+TEST(EepromSaverFailure, IsSaidAgainAfterAWriteThatWorked) {
+    namespace fs = std::filesystem;
+    testfiles::TempFolder folder;
+    const std::string saves = folder.Path() + "/saves";
+    const std::string real = folder.Path() + "/real";
+    fs::create_directory(real);
+    const auto point_saves_at = [&](const std::string& where) {
+        fs::remove(saves);
+        fs::create_symlink(where, saves);
+    };
+    const auto holds = [&](uint16_t value) {
+        for (int waited = 0; waited < 2000; waited += 10) {
+            const std::string bytes = apptest::ReadFile(real + "/eeprom.bin");
+            if (bytes.size() == korvex::kEepromFileSize && uint8_t(bytes[0]) == (value & 0xFF) &&
+                uint8_t(bytes[1]) == value >> 8)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    };
+    const std::string failure = "cannot write " + saves + "/eeprom.bin: no folder " + saves + "\n";
+
+    StandardErrorInFile said(folder.Path() + "/said.txt");
+    korvex::Eeprom chip;
+    EepromSaver saver;
+    saver.SetFile(saves + "/eeprom.bin");
+    point_saves_at(folder.Path() + "/missing");
+    ASSERT_TRUE(saver.Fits());
+    saver.Start(chip, false);
+    const auto hold = [&](uint16_t value, int frames) {
+        chip.words[0] = value;
+        chip.dirty = 1;
+        for (int i = 0; i < frames; ++i) saver.Watch(chip);
+    };
+
+    hold(0x0001, 1 + kSecondOfFrames);
+    for (int waited = 0; said.Times(failure) == 0 && waited < 2000; waited += 10)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(said.Times(failure), 1u);
+    hold(0x0011, 1 + kSecondOfFrames);  // the same failure again
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(said.Times(failure), 1u);
+
+    point_saves_at(real);
+    hold(0x0002, 1 + kSecondOfFrames);
+    EXPECT_TRUE(holds(0x0002));
+
+    point_saves_at(folder.Path() + "/missing");
+    hold(0x0003, 10);
+    saver.Finish(chip);
+    EXPECT_EQ(said.Times(failure), 2u);
+    EXPECT_TRUE(holds(0x0002));
 }
 
 }  // namespace
