@@ -158,12 +158,13 @@ void TakeOwnerAndMode(int fd, const struct stat& old) {
 }
 
 // A fresh name beside the target: the program's id and a counter keep two savers apart.
-int CreateTemporary(const fs::path& target, fs::path& temporary) {
+// `mode` is what open gives it, less the umask.
+int CreateTemporary(const fs::path& target, mode_t mode, fs::path& temporary) {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
         fs::path name = target;
         name += "." + std::to_string(getpid()) + "." + std::to_string(counter++) + ".tmp";
-        int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) {
             temporary = name;
             return fd;
@@ -259,15 +260,18 @@ bool PendingFile::write(const fs::path& target, std::span<const std::string_view
     if (target_.has_parent_path()) fs::create_directories(target_.parent_path(), ignored);
 
     RemoveAbandonedTemporaries(target_);
+    // A file that replaces another is its owner's alone until it has the old one's owner and
+    // mode, so that nobody opens it who may not read the old one; only then come its bytes.
+    struct stat old {};
+    const bool replaces = stat(target_.c_str(), &old) == 0;
     fs::path name;
-    int fd = CreateTemporary(target_, name);
+    int fd = CreateTemporary(target_, replaces ? 0600 : 0666, name);
     if (fd < 0) {
         message = Reason(target_, errno);
         return false;
     }
     temporary_ = name;
-    struct stat old {};
-    if (stat(target_.c_str(), &old) == 0) TakeOwnerAndMode(fd, old);
+    if (replaces) TakeOwnerAndMode(fd, old);
 
     const bool ok = Closed(fd, WriteParts(fd, parts) && fsync(fd) == 0, target_, message);
     if (!ok) {
