@@ -1,10 +1,13 @@
 // How a run of vtrl_app ends when it is not let reach its end: SIGINT, SIGTERM and SIGHUP end
-// it after a frame with every end-of-run write, headless and in a window; a kill -9 or a lost
-// display loses at most the last second's change to the EEPROM, which is written once the
-// game has left it alone for a second of frames.
+// it after a frame with every end-of-run write, headless and in a window, and a second one
+// ends it at once; a kill -9 or a lost display loses at most the last second's change to the
+// EEPROM, which is written once the game has left it alone for a second of frames.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -150,6 +153,47 @@ TEST_F(RunEnd, ASignalIgnoredAtTheStartStaysIgnored) {
     const apptest::ProcessResult ended = run.Stop(SIGTERM);
     EXPECT_EQ(ended.exit_code, 0) << ended.err;
     EXPECT_FALSE(ReadFile(run.Path("movie.txt")).empty());
+}
+
+// A run stuck writing its hash log into a FIFO whose reader reads nothing: the first signal
+// only asks for an end that never comes, a second (of any of the three) ends the program at
+// once, as that signal's default action does. The EEPROM file written while it ran stays whole.
+TEST_F(RunEnd, ASecondSignalEndsAStuckRunAtOnce) {
+    const struct {
+        bool window;
+        int first;
+        int second;
+    } cases[] = {{false, SIGTERM, SIGTERM}, {true, SIGINT, SIGINT}, {false, SIGHUP, SIGINT}, {true, SIGTERM, SIGHUP}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.window ? "window, " : "headless, ") + strsignal(c.first) + ", then " +
+                     strsignal(c.second));
+        testfiles::TempFolder folder;
+        const std::string hash_log = folder.Path() + "/hash.txt";
+        ASSERT_EQ(mkfifo(hash_log.c_str(), 0600), 0);
+        const int reader = open(hash_log.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        fcntl(reader, F_SETPIPE_SZ, 4096);  // full after a few hundred frames, also in a window
+        GameRun run(folder.Path(), c.window);
+        ASSERT_TRUE(WaitFor([&] { return ReadFile(run.Path("eeprom.bin")) == EepromWith(0x0000); }));
+        // Stuck once the log has stopped growing.
+        int unread = -1;
+        ASSERT_TRUE(WaitFor([&] {
+            int before = unread;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            ioctl(reader, FIONREAD, &unread);
+            return unread > 0 && unread == before;
+        }));
+
+        run.Signal(c.first);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        EXPECT_TRUE(run.Running());
+        run.Signal(c.second);
+        EXPECT_TRUE(WaitFor([&] { return !run.Running(); }, 1));
+        const apptest::ProcessResult ended = run.Stop(SIGKILL);
+        close(reader);
+        EXPECT_EQ(ended.signal, c.second) << ended.err;
+        EXPECT_EQ(ReadFile(run.Path("eeprom.bin")), EepromWith(0x0000));
+    }
 }
 
 // The start-up change to the EEPROM reaches the file a second of frames later, without the

@@ -87,6 +87,7 @@ ProcessResult Finish(RunningProcess& process) {
         int status = 0;
         waitpid(process.pid, &status, 0);
         if (WIFEXITED(status) && WEXITSTATUS(status) != 124) result.exit_code = WEXITSTATUS(status);
+        if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
     }
     process.pid = 0;
     result.out = ReadFile(process.out_path);

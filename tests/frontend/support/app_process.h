@@ -6,6 +6,7 @@ namespace apptest {
 
 struct ProcessResult {
     int exit_code = -1;  // -1 when it did not end by itself
+    int signal = 0;      // the signal that ended it (`timeout` ends itself with the program's)
     std::string out;
     std::string err;
 };
