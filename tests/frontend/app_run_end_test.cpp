@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,6 +104,10 @@ public:
         return WaitFor([&] { return Frames() >= frames; });
     }
     bool Running() const { return pid_ > 0 && kill(pid_, 0) == 0; }
+    // Whether its main thread waits for room in a pipe, as the kernel names the place.
+    bool WritingIntoAPipe() const {
+        return ReadFile("/proc/" + std::to_string(pid_) + "/wchan").find("pipe_write") != std::string::npos;
+    }
     void Signal(int signal_number) const {
         if (pid_ > 0) kill(pid_, signal_number);
     }
@@ -172,17 +175,16 @@ TEST_F(RunEnd, ASecondSignalEndsAStuckRunAtOnce) {
         ASSERT_EQ(mkfifo(hash_log.c_str(), 0600), 0);
         const int reader = open(hash_log.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         ASSERT_GE(reader, 0);
-        fcntl(reader, F_SETPIPE_SZ, 4096);  // full after a few hundred frames, also in a window
+        // One page, full before the game starts: its first block of lines (a few hundred frames,
+        // after the start-up EEPROM write) waits for room that never comes.
+        const int page = fcntl(reader, F_SETPIPE_SZ, 4096);
+        ASSERT_GT(page, 0);
+        const int filler = open(hash_log.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_EQ(write(filler, std::string(size_t(page), '\n').data(), size_t(page)), page);
+        close(filler);
         GameRun run(folder.Path(), c.window);
         ASSERT_TRUE(WaitFor([&] { return ReadFile(run.Path("eeprom.bin")) == EepromWith(0x0000); }));
-        // Stuck once the log has stopped growing.
-        int unread = -1;
-        ASSERT_TRUE(WaitFor([&] {
-            int before = unread;
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            ioctl(reader, FIONREAD, &unread);
-            return unread > 0 && unread == before;
-        }));
+        ASSERT_TRUE(WaitFor([&] { return run.WritingIntoAPipe(); }));
 
         run.Signal(c.first);
         std::this_thread::sleep_for(std::chrono::seconds(1));
