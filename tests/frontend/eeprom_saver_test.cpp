@@ -24,6 +24,25 @@ using port::EepromSaver;
 
 constexpr int kSecondOfFrames = 60;
 
+// `frames` frames with word 0 at `value`, as the game leaves it.
+void Frames(EepromSaver& saver, korvex::Eeprom& chip, int frames, uint16_t value) {
+    chip.words[0] = value;
+    chip.dirty = 1;
+    for (int i = 0; i < frames; ++i) saver.Watch(chip);
+}
+
+// Whether the file holds word 0 at `value`, waiting up to `wait_ms` for the writer.
+bool FileHolds(const std::string& path, uint16_t value, int wait_ms = 2000) {
+    for (int waited = 0;; waited += 10) {
+        const std::string bytes = apptest::ReadFile(path);
+        if (bytes.size() == korvex::kEepromFileSize && uint8_t(bytes[0]) == (value & 0xFF) &&
+            uint8_t(bytes[1]) == value >> 8)
+            return true;
+        if (waited >= wait_ms) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 class EepromSaverTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -32,23 +51,8 @@ protected:
         saver_.Start(chip_, false);
     }
 
-    // `frames` frames with word 0 at `value`, as the game leaves it.
-    void Frames(int frames, uint16_t value) {
-        chip_.words[0] = value;
-        chip_.dirty = 1;
-        for (int i = 0; i < frames; ++i) saver_.Watch(chip_);
-    }
-    // Whether the file holds word 0 at `value`, waiting up to `wait_ms` for the writer.
-    bool FileHolds(uint16_t value, int wait_ms = 2000) const {
-        for (int waited = 0;; waited += 10) {
-            const std::string bytes = apptest::ReadFile(path_);
-            if (bytes.size() == korvex::kEepromFileSize && uint8_t(bytes[0]) == (value & 0xFF) &&
-                uint8_t(bytes[1]) == value >> 8)
-                return true;
-            if (waited >= wait_ms) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
+    void Frames(int frames, uint16_t value) { ::Frames(saver_, chip_, frames, value); }
+    bool FileHolds(uint16_t value, int wait_ms = 2000) const { return ::FileHolds(path_, value, wait_ms); }
     bool NoFile() const { return apptest::ReadFile(path_).empty(); }
     ino_t Inode() const {
         struct stat there {};
@@ -141,16 +145,6 @@ TEST(EepromSaverFailure, IsSaidAgainAfterAWriteThatWorked) {
         fs::remove(saves);
         fs::create_symlink(where, saves);
     };
-    const auto holds = [&](uint16_t value) {
-        for (int waited = 0; waited < 2000; waited += 10) {
-            const std::string bytes = apptest::ReadFile(real + "/eeprom.bin");
-            if (bytes.size() == korvex::kEepromFileSize && uint8_t(bytes[0]) == (value & 0xFF) &&
-                uint8_t(bytes[1]) == value >> 8)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
-    };
     const std::string failure = "cannot write " + saves + "/eeprom.bin: no folder " + saves + "\n";
 
     StandardErrorInFile said(folder.Path() + "/said.txt");
@@ -160,29 +154,24 @@ TEST(EepromSaverFailure, IsSaidAgainAfterAWriteThatWorked) {
     point_saves_at(folder.Path() + "/missing");
     ASSERT_TRUE(saver.Fits());
     saver.Start(chip, false);
-    const auto hold = [&](uint16_t value, int frames) {
-        chip.words[0] = value;
-        chip.dirty = 1;
-        for (int i = 0; i < frames; ++i) saver.Watch(chip);
-    };
 
-    hold(0x0001, 1 + kSecondOfFrames);
+    Frames(saver, chip, 1 + kSecondOfFrames, 0x0001);
     for (int waited = 0; said.Times(failure) == 0 && waited < 2000; waited += 10)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(said.Times(failure), 1u);
-    hold(0x0011, 1 + kSecondOfFrames);  // the same failure again
+    Frames(saver, chip, 1 + kSecondOfFrames, 0x0011);  // the same failure again
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(said.Times(failure), 1u);
 
     point_saves_at(real);
-    hold(0x0002, 1 + kSecondOfFrames);
-    EXPECT_TRUE(holds(0x0002));
+    Frames(saver, chip, 1 + kSecondOfFrames, 0x0002);
+    EXPECT_TRUE(FileHolds(real + "/eeprom.bin", 0x0002));
 
     point_saves_at(folder.Path() + "/missing");
-    hold(0x0003, 10);
+    Frames(saver, chip, 10, 0x0003);
     saver.Finish(chip);
     EXPECT_EQ(said.Times(failure), 2u);
-    EXPECT_TRUE(holds(0x0002));
+    EXPECT_TRUE(FileHolds(real + "/eeprom.bin", 0x0002));
 }
 
 }  // namespace
